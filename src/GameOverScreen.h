@@ -1,0 +1,11 @@
+#pragma once
+
+class GameOverScreen
+{
+public:
+    GameOverScreen();
+    ~GameOverScreen();
+
+    void update();
+    void draw();
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Background.h"
+#include "IceSpike.h"
+#include "Obstacle.h"
+#include "Platform.h"
+#include "Player.h"
+#include "Snow.h"
+#include "SnowBall.h"
+
+#include <vector>
+
+// The run: owns every object of a run, advances it one tick at a time and draws it.
+class GameScreen
+{
+public:
+    Player player;
+
+    GameScreen();
+    virtual ~GameScreen();
+
+    void newGame();
+    void update();
+    void draw();
+
+private:
+    Background background;
+    std::vector<Platform> platforms;
+    std::vector<Obstacle> obstacles;
+    Snow snow;
+    SnowBall snowball;
+    IceSpike icespike;
+    bool snowballActive;
+    bool icespikeActive;
+    int snowTimer;
+
+    friend class GameScreenTest;
+};

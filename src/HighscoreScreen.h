@@ -1,0 +1,11 @@
+#pragma once
+
+class HighscoreScreen
+{
+public:
+    HighscoreScreen();
+    ~HighscoreScreen();
+
+    void update();
+    void draw();
+};

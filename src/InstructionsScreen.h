@@ -1,0 +1,11 @@
+#pragma once
+
+class InstructionsScreen
+{
+public:
+    InstructionsScreen();
+    ~InstructionsScreen();
+
+    void update();
+    void draw();
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Sprite.h"
+
+// A row of ice tiles that scrolls in from the right edge at the world speed.
+class Platform : public Sprite
+{
+public:
+    static const int MAX_LENGTH_PLATFORM = 15;
+    static const int MIN_LENGTH_PLATFORM = 5;
+
+    int length;
+
+    // A platform at x = 1280 with a random top edge from min_y down and a random length of 6 to 15 tiles.
+    explicit Platform(int min_y);
+    ~Platform();
+
+    void update();
+    void move();
+    void draw();
+    bool needNew();
+    bool needRemove();
+
+    int tileWidth() const;
+    int tileHeight() const;
+    int width() const;
+};

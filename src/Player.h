@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Sprite.h"
+
+class Platform;
+class Obstacle;
+
+// The runner: held at x = 80, falls, lands, jumps and ends the run when it dies.
+class Player : public Sprite
+{
+public:
+    static const int MAX_JUMP_HEIGHT = 144;
+    static const short PLAYER_RUN = 1;
+    static const short PLAYER_JUMP = 2;
+    static const short PLAYER_HIT = 3;
+
+    bool m_alive;
+    bool m_onGround;
+    Vector m_sPosition;
+    int m_spriteW;
+    int m_spriteH;
+    int m_state;
+    int m_animationFrameCount;
+    bool m_jumping;
+    int m_jumpY0;
+    int m_gameFrameCount;
+
+    Player();
+    ~Player();
+
+    void init();
+    void update();
+    void draw();
+    void move();
+    void jump();
+    void cancelJump();
+    void die();
+    bool collide(Platform p);
+    bool collide(Obstacle o);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Vector.h"
+
+#include <allegro5/allegro.h>
+
+// Position, velocity and a borrowed bitmap: the base of everything that moves in a run.
+class Sprite
+{
+public:
+    Vector m_position;
+    Vector m_velocity;
+    ALLEGRO_BITMAP* m_image;
+
+    Sprite(ALLEGRO_BITMAP* image, Vector position, Vector velocity);
+    Sprite();
+    ~Sprite();
+
+    void draw();
+    void move();
+
+    // Overlap of two closed pixel boxes x .. x + w - 1, y .. y + h - 1: boxes that only abut do not overlap.
+    static bool collide(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2);
+};

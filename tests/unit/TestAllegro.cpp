@@ -1,0 +1,108 @@
+#include "TestAllegro.h"
+
+#include "GameContent.h"
+#include "allegro.h"
+
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <allegro5/allegro_primitives.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+std::vector<ALLEGRO_BITMAP*> ownedBitmaps;
+
+class AllegroEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
+        ASSERT_TRUE(al_init_image_addon());
+        ASSERT_TRUE(al_init_primitives_addon());
+        ASSERT_TRUE(al_init_font_addon());
+        al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    }
+
+    void TearDown() override
+    {
+        for (ALLEGRO_BITMAP* bitmap : ownedBitmaps)
+        {
+            al_destroy_bitmap(bitmap);
+        }
+        ownedBitmaps.clear();
+        if (Allegro::fontGameOver != nullptr)
+        {
+            al_destroy_font(Allegro::fontGameOver);
+            Allegro::fontGameOver = nullptr;
+        }
+        al_uninstall_system();
+    }
+};
+
+const ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new AllegroEnvironment);
+}
+
+ALLEGRO_BITMAP* TestAllegro::bitmap(int width, int height)
+{
+    ALLEGRO_BITMAP* made = al_create_bitmap(width, height);
+    ALLEGRO_BITMAP* previousTarget = al_get_target_bitmap();
+    al_set_target_bitmap(made);
+    al_clear_to_color(al_map_rgb(200, 220, 240));
+    al_set_target_bitmap(previousTarget);
+    ownedBitmaps.push_back(made);
+    return made;
+}
+
+void TestAllegro::useStandardCatalogue()
+{
+    GameContent::BMP_START_BACKGROUND = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    GameContent::BMP_HIGHSCORES_BACKGROUND = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    GameContent::BMP_INSTRUCTIONS_BACKGROUND = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    GameContent::BMP_GAME_SKY_LAYER = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    GameContent::BMP_GAME_MOUNTAINS_LAYER = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    GameContent::BMP_GAME_DUNES_LAYER = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    GameContent::BMP_GAME_PLATFORM = bitmap(TILE_W, TILE_H);
+    GameContent::BMP_GAME_PLAYER_RUN = bitmap(8 * RUN_FRAME_W, RUN_FRAME_H);
+    GameContent::BMP_GAME_PLAYER_HIT = bitmap(JUMP_FRAME_W, JUMP_FRAME_H);
+    GameContent::BMP_GAME_PLAYER_JUMP = bitmap(4 * JUMP_FRAME_W, JUMP_FRAME_H);
+    ALLEGRO_BITMAP** obstacles[6] = {&GameContent::BMP_GAME_OBSTACLE1, &GameContent::BMP_GAME_OBSTACLE2,
+                                     &GameContent::BMP_GAME_OBSTACLE3, &GameContent::BMP_GAME_OBSTACLE4,
+                                     &GameContent::BMP_GAME_OBSTACLE5, &GameContent::BMP_GAME_OBSTACLE6};
+    for (int i = 0; i < 6; ++i)
+    {
+        *obstacles[i] = bitmap(OBSTACLE_SIZES[i][0], OBSTACLE_SIZES[i][1]);
+    }
+    GameContent::BMP_GAME_SNOWBALL = bitmap(2 * SNOWBALL_FRAME, SNOWBALL_FRAME);
+    GameContent::BMP_GAME_ICESPIKE = bitmap(SPIKE_W, SPIKE_H);
+    GameContent::BMP_GAME_ICESPIKE_WARN = bitmap(WARN_W, WARN_H);
+    if (Allegro::fontGameOver == nullptr)
+    {
+        Allegro::fontGameOver = al_create_builtin_font();
+    }
+}
+
+TestAllegro::ScratchDir::ScratchDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "icerunner-test-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+}
+
+TestAllegro::ScratchDir::~ScratchDir()
+{
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+}
+
+const std::string& TestAllegro::ScratchDir::path() const
+{
+    return dir;
+}

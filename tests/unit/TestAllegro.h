@@ -1,0 +1,45 @@
+#pragma once
+
+#include <allegro5/allegro.h>
+
+#include <string>
+
+// Allegro without a window or a sound device: memory bitmaps, the built-in font, no mixer.
+// Every test binary starts it once through a global gtest environment.
+namespace TestAllegro
+{
+// A memory bitmap of the given size, filled with one opaque colour; owned by the environment.
+ALLEGRO_BITMAP* bitmap(int width, int height);
+
+// Fills the asset catalogue with memory bitmaps of the standard test sizes below and no samples,
+// and sets the font to Allegro's built-in font.
+void useStandardCatalogue();
+
+// Standard sizes used by useStandardCatalogue().
+const int RUN_FRAME_W = 48;
+const int RUN_FRAME_H = 64;
+const int JUMP_FRAME_W = 48;
+const int JUMP_FRAME_H = 70;
+const int TILE_W = 32;
+const int TILE_H = 32;
+const int SNOWBALL_FRAME = 32;
+const int SPIKE_W = 128;
+const int SPIKE_H = 24;
+const int WARN_W = 40;
+const int WARN_H = 36;
+// Obstacles 1 to 3 are small (area < 10000), 4 to 6 large.
+const int OBSTACLE_SIZES[6][2] = {{30, 30}, {40, 50}, {60, 80}, {100, 100}, {90, 120}, {120, 110}};
+
+// A scratch folder made fresh for one test; the working directory moves there while it lives.
+class ScratchDir
+{
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string& path() const;
+
+private:
+    std::string dir;
+    std::string previous;
+};
+}
