@@ -15,4 +15,9 @@ public:
     void init();
     void update(float playerY);
     void draw();
+
+private:
+    bool isBeyondRightEdge() const;
+    void steerTowards(float playerY);
+    float centreY() const;
 };

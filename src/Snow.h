@@ -16,4 +16,8 @@ public:
     void createParticles();
     void update();
     void draw();
+
+private:
+    // Appends new flakes until there are MAX_SNOWFLAKES.
+    void refill();
 };

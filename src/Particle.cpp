@@ -1,0 +1,48 @@
+#include "Particle.h"
+
+#include "allegro.h"
+
+#include <allegro5/allegro_primitives.h>
+
+#include <cstdlib>
+
+namespace
+{
+const float FLAKE_RADIUS = 2.0f;
+
+// 1 to 1 + 14/15 pixels per tick, in fifteenths.
+float randomFlakeSpeed()
+{
+    return 1 + (rand() % 15) / 15.0f;
+}
+}
+
+Particle::Particle()
+    : position(0, 0),
+      velocity(0, 0),
+      color()
+{
+}
+
+Particle Particle::createParticle()
+{
+    Particle flake;
+    flake.position.x = static_cast<float>(rand() % SCREEN_WIDTH);
+    flake.position.y = static_cast<float>(rand() % SCREEN_HEIGHT);
+    flake.velocity.y = randomFlakeSpeed();
+    flake.velocity.x = -randomFlakeSpeed();
+    const unsigned char grey = static_cast<unsigned char>(192 + rand() % 64);
+    flake.color = al_map_rgb(grey, grey, grey);
+    return flake;
+}
+
+void Particle::update()
+{
+    position += velocity;
+    position.x += rand() % 2 - 1;
+}
+
+void Particle::draw()
+{
+    al_draw_filled_circle(position.x, position.y, FLAKE_RADIUS, color);
+}
