@@ -18,7 +18,7 @@ public:
     static void stopAll();
 
     // The value of an id that names no playing sample.
-    static const ALLEGRO_SAMPLE_ID NOT_STARTED;
+    static constexpr ALLEGRO_SAMPLE_ID NOT_STARTED{0, -1};
 
 private:
     static bool available;

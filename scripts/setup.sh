@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs (with --test, also what the tests need) and puts
+# the font in place. As root it installs what is missing; otherwise it prints the apt-get line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD_PACKAGES=(
+    g++ cmake pkg-config
+    liballegro5-dev liballegro-image5-dev liballegro-ttf5-dev liballegro-audio5-dev liballegro-acodec5-dev
+    libvorbis-dev
+    fonts-dotgothic16
+)
+TEST_PACKAGES=(
+    libgtest-dev libbenchmark-dev
+    xvfb xdotool imagemagick x11-utils
+    pulseaudio pulseaudio-utils
+    python3 python3-pil python3-numpy
+    faketime
+)
+FONT_SOURCE=/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf
+
+packages=("${BUILD_PACKAGES[@]}")
+if [[ "${1:-}" == "--test" ]]; then
+    packages+=("${TEST_PACKAGES[@]}")
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} > 0)); then
+    if [[ $(id -u) -ne 0 ]]; then
+        echo "Missing packages; install them with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+if ! cmp -s "$FONT_SOURCE" fp_default.ttf; then
+    cp "$FONT_SOURCE" fp_default.ttf
+fi

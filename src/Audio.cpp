@@ -1,0 +1,55 @@
+#include "Audio.h"
+
+bool Audio::available = false;
+
+bool Audio::install(int voices)
+{
+    available = al_install_audio();
+    if (available && !al_reserve_samples(voices))
+    {
+        al_uninstall_audio();
+        available = false;
+    }
+    return available;
+}
+
+void Audio::uninstall()
+{
+    if (al_is_audio_installed())
+    {
+        al_uninstall_audio();
+    }
+    available = false;
+}
+
+void Audio::playOnce(ALLEGRO_SAMPLE* sample)
+{
+    if (available && sample != nullptr)
+    {
+        al_play_sample(sample, 1.0, 0.0, 1.0, ALLEGRO_PLAYMODE_ONCE, nullptr);
+    }
+}
+
+void Audio::playLoop(ALLEGRO_SAMPLE* sample, float gain, ALLEGRO_SAMPLE_ID* id)
+{
+    if (!available || sample == nullptr || !al_play_sample(sample, gain, 0.0, 1.0, ALLEGRO_PLAYMODE_LOOP, id))
+    {
+        *id = NOT_STARTED;
+    }
+}
+
+void Audio::stop(ALLEGRO_SAMPLE_ID* id)
+{
+    if (available && id->_id != NOT_STARTED._id)
+    {
+        al_stop_sample(id);
+    }
+}
+
+void Audio::stopAll()
+{
+    if (available)
+    {
+        al_stop_samples();
+    }
+}

@@ -1,0 +1,30 @@
+#include "StartScreen.h"
+
+#include "Audio.h"
+#include "Game.h"
+#include "GameContent.h"
+#include "allegro.h"
+
+StartScreen::StartScreen() : bmpBackground(GameContent::BMP_START_BACKGROUND) {}
+
+StartScreen::~StartScreen() {}
+
+void StartScreen::update()
+{
+    if (Game::isPlayingMenuBGM)
+    {
+        return;
+    }
+    Audio::playLoop(GameContent::MUS_MENU, 1.0f, &GameContent::ID_MUS_MENU);
+    Game::isPlayingMenuBGM = true;
+}
+
+void StartScreen::draw()
+{
+    int lh = al_get_font_line_height(Allegro::fontGameOver);
+    ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+    al_draw_bitmap(bmpBackground, 0, 0, 0);
+    al_draw_text(Allegro::fontGameOver, white, 960, 540, ALLEGRO_ALIGN_LEFT, "[SPACE] - PLAY");
+    al_draw_text(Allegro::fontGameOver, white, 960, lh + 540, ALLEGRO_ALIGN_LEFT, "[TAB] - HIGHSCORES");
+    al_draw_text(Allegro::fontGameOver, white, 960, (lh + 270) * 2, ALLEGRO_ALIGN_LEFT, "[ESC] - EXIT");
+}

@@ -1,0 +1,38 @@
+#include "Game.h"
+#include "GameContent.h"
+#include "StartupError.h"
+#include "allegro.h"
+
+#include <cstdio>
+
+namespace
+{
+bool startUp()
+{
+    try
+    {
+        Allegro::initialize();
+        GameContent::loadContent();
+        return true;
+    }
+    catch (const StartupError& error)
+    {
+        std::fprintf(stderr, "icerunner: %s\n", error.what());
+        Allegro::shutdown();
+        return false;
+    }
+}
+}
+
+int main()
+{
+    if (!startUp())
+    {
+        return 1;
+    }
+    // The game must be built after the assets: its screens take their bitmaps when constructed.
+    Game game;
+    game.loop();
+    Allegro::shutdown();
+    return 0;
+}
