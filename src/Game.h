@@ -38,7 +38,7 @@ public:
     GameScreen& runScreen();
 
 private:
-    bool quit;
+    bool quit = false;
     GameScreen gameScreen;
     StartScreen startScreen;
     HighscoreScreen highscoreScreen;

@@ -3,6 +3,7 @@
 #include "GameContent.h"
 #include "allegro.h"
 
+#include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
@@ -26,6 +27,7 @@ public:
         ASSERT_TRUE(al_init_image_addon());
         ASSERT_TRUE(al_init_primitives_addon());
         ASSERT_TRUE(al_init_font_addon());
+        ASSERT_TRUE(al_init_acodec_addon());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     }
 
