@@ -1,0 +1,131 @@
+#include "GameContent.h"
+#include "StartupError.h"
+#include "TestAllegro.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// A working folder holding a copy of the game's pictures and sounds, which a test may spoil.
+class GameContentTest : public ::testing::Test
+{
+protected:
+    TestAllegro::ScratchDir scratch;
+
+    void SetUp() override
+    {
+        for (const char* folder : {"img", "audio"})
+        {
+            fs::copy(fs::path(ICERUNNER_SOURCE_DIR) / folder, folder);
+        }
+    }
+
+    static void replacePicture(const std::string& path, int width, int height)
+    {
+        ASSERT_TRUE(al_save_bitmap(path.c_str(), TestAllegro::bitmap(width, height)));
+    }
+
+    static std::string startupFailure()
+    {
+        try
+        {
+            GameContent::loadContent();
+        }
+        catch (const StartupError& error)
+        {
+            return error.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(GameContentTest, LoadsEveryPictureAndSound)
+{
+    ASSERT_EQ(startupFailure(), "");
+    ALLEGRO_BITMAP* bitmaps[] = {
+        GameContent::BMP_START_BACKGROUND, GameContent::BMP_HIGHSCORES_BACKGROUND,
+        GameContent::BMP_INSTRUCTIONS_BACKGROUND, GameContent::BMP_GAME_SKY_LAYER,
+        GameContent::BMP_GAME_MOUNTAINS_LAYER, GameContent::BMP_GAME_DUNES_LAYER, GameContent::BMP_GAME_PLATFORM,
+        GameContent::BMP_GAME_PLAYER_RUN, GameContent::BMP_GAME_PLAYER_HIT, GameContent::BMP_GAME_PLAYER_JUMP,
+        GameContent::BMP_GAME_OBSTACLE1, GameContent::BMP_GAME_OBSTACLE2, GameContent::BMP_GAME_OBSTACLE3,
+        GameContent::BMP_GAME_OBSTACLE4, GameContent::BMP_GAME_OBSTACLE5, GameContent::BMP_GAME_OBSTACLE6,
+        GameContent::BMP_GAME_SNOWBALL, GameContent::BMP_GAME_ICESPIKE, GameContent::BMP_GAME_ICESPIKE_WARN};
+    for (ALLEGRO_BITMAP* bitmap : bitmaps)
+    {
+        EXPECT_NE(bitmap, nullptr);
+    }
+    ALLEGRO_SAMPLE* samples[] = {GameContent::WAV_PLAYER_JUMP, GameContent::WAV_PLAYER_HIT,
+                                 GameContent::WAV_PLAYER_DIE,  GameContent::WAV_PLAYER_LAND,
+                                 GameContent::WAV_NUKE_WARN,   GameContent::MUS_MENU,
+                                 GameContent::MUS_GAME};
+    for (ALLEGRO_SAMPLE* sample : samples)
+    {
+        EXPECT_NE(sample, nullptr);
+    }
+}
+
+TEST_F(GameContentTest, AMissingFileStopsTheStartNamingIt)
+{
+    for (const char* file : {"img/startscreen.bmp", "img/icespike_warning.png", "audio/xjump.wav",
+                             "audio/guilestheme.ogg"})
+    {
+        fs::copy_file(file, "kept", fs::copy_options::overwrite_existing);
+        fs::remove(file);
+        EXPECT_EQ(startupFailure(), std::string(file) + ": missing or not a readable " +
+                                        (file[0] == 'i' ? "picture" : "sound"));
+        fs::rename("kept", file);
+    }
+}
+
+TEST_F(GameContentTest, AFileThatCannotBeDecodedStopsTheStartNamingIt)
+{
+    std::ofstream("audio/xland.wav") << "not a sound";
+    EXPECT_EQ(startupFailure(), "audio/xland.wav: missing or not a readable sound");
+}
+
+struct SizeCase
+{
+    const char* file;
+    int width;
+    int height;
+    const char* problem;
+};
+
+class GameContentSizes : public GameContentTest, public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P(GameContentSizes, APictureTheRunCannotUseStopsTheStart)
+{
+    replacePicture(GetParam().file, GetParam().width, GetParam().height);
+    EXPECT_EQ(startupFailure(), std::string(GetParam().file) + ": " + GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, GameContentSizes,
+    ::testing::Values(
+        SizeCase{"img/platform.png", 32, 360, "the platform tile must be less than 360 pixels high"},
+        SizeCase{"img/icespike.png", 100, 720, "the ice spike must be less than 720 pixels high"},
+        SizeCase{"img/second_layer_background.png", 1279, 720, "a background layer must be 1280 pixels wide"},
+        SizeCase{"img/iceman_run.png", 388, 64, "the sheet's width does not divide into 8 equal frames"},
+        SizeCase{"img/iceman_jump.png", 190, 70, "the sheet's width does not divide into 4 equal frames"},
+        SizeCase{"img/snowball.png", 65, 32, "the sheet's width does not divide into 2 equal frames"}));
+
+TEST_F(GameContentTest, PicturesWithinTheLimitsAreAccepted)
+{
+    replacePicture("img/platform.png", 32, 359);
+    replacePicture("img/icespike.png", 100, 719);
+    EXPECT_EQ(startupFailure(), "");
+}
+
+TEST(GameContentPath, StoredBackslashBecomesTheNativeSeparator)
+{
+    EXPECT_EQ(GameContent::localPath("img\\platform.png"), std::string("img") + ALLEGRO_NATIVE_PATH_SEP + "platform.png");
+}
+}

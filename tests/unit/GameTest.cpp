@@ -1,0 +1,266 @@
+#include "Game.h"
+#include "TestAllegro.h"
+#include "allegro.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+
+namespace
+{
+ALLEGRO_EVENT keyEvent(ALLEGRO_EVENT_TYPE type, int keycode)
+{
+    ALLEGRO_EVENT event{};
+    event.type = type;
+    event.keyboard.keycode = keycode;
+    return event;
+}
+
+ALLEGRO_EVENT timerEvent()
+{
+    ALLEGRO_EVENT event{};
+    event.type = ALLEGRO_EVENT_TIMER;
+    return event;
+}
+
+class GameTest : public ::testing::Test
+{
+protected:
+    TestAllegro::ScratchDir scratch;
+    Game* game = nullptr;
+
+    void SetUp() override
+    {
+        TestAllegro::useStandardCatalogue();
+        game = new Game();
+        Game::GAMESTATE = Game::STATE_START;
+    }
+
+    void TearDown() override
+    {
+        delete game;
+        Game::GAMESTATE = Game::STATE_START;
+    }
+
+    void enterState(short state)
+    {
+        if (state == Game::STATE_GAME || state == Game::STATE_OVER)
+        {
+            game->runScreen().newGame();
+        }
+        Game::GAMESTATE = state;
+    }
+
+    Player& player() { return game->runScreen().player; }
+};
+
+struct KeyCase
+{
+    const char* name;
+    short state;
+    ALLEGRO_EVENT_TYPE type;
+    int keycode;
+    short expectedState;
+    bool expectedQuit;
+};
+
+class GameKeys : public GameTest, public ::testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(GameKeys, ChangeTheScreenOnlyOnTheKeysTheScreenBinds)
+{
+    const KeyCase& key = GetParam();
+    enterState(key.state);
+    ALLEGRO_EVENT event = keyEvent(key.type, key.keycode);
+    game->processEvent(event);
+    EXPECT_EQ(Game::GAMESTATE, key.expectedState);
+    EXPECT_EQ(game->hasQuit(), key.expectedQuit);
+}
+
+const ALLEGRO_EVENT_TYPE DOWN = ALLEGRO_EVENT_KEY_DOWN;
+const ALLEGRO_EVENT_TYPE UP = ALLEGRO_EVENT_KEY_UP;
+const ALLEGRO_EVENT_TYPE CHAR = ALLEGRO_EVENT_KEY_CHAR;
+
+INSTANTIATE_TEST_SUITE_P(
+    AllScreens, GameKeys,
+    ::testing::Values(
+        KeyCase{"StartSpaceOpensInstructions", Game::STATE_START, DOWN, ALLEGRO_KEY_SPACE, Game::STATE_INSTRUCTIONS, false},
+        KeyCase{"StartTabOpensHighscores", Game::STATE_START, DOWN, ALLEGRO_KEY_TAB, Game::STATE_HIGHSCORE, false},
+        KeyCase{"StartEscapeQuits", Game::STATE_START, DOWN, ALLEGRO_KEY_ESCAPE, Game::STATE_START, true},
+        KeyCase{"StartEnterDoesNothing", Game::STATE_START, DOWN, ALLEGRO_KEY_ENTER, Game::STATE_START, false},
+        KeyCase{"StartSpaceReleaseDoesNothing", Game::STATE_START, UP, ALLEGRO_KEY_SPACE, Game::STATE_START, false},
+        KeyCase{"StartSpaceRepeatDoesNothing", Game::STATE_START, CHAR, ALLEGRO_KEY_SPACE, Game::STATE_START, false},
+        KeyCase{"HighscoreBackspaceReturnsToStart", Game::STATE_HIGHSCORE, DOWN, ALLEGRO_KEY_BACKSPACE, Game::STATE_START, false},
+        KeyCase{"HighscoreEscapeDoesNothing", Game::STATE_HIGHSCORE, DOWN, ALLEGRO_KEY_ESCAPE, Game::STATE_HIGHSCORE, false},
+        KeyCase{"HighscoreSpaceDoesNothing", Game::STATE_HIGHSCORE, DOWN, ALLEGRO_KEY_SPACE, Game::STATE_HIGHSCORE, false},
+        KeyCase{"InstructionsEnterStartsARun", Game::STATE_INSTRUCTIONS, DOWN, ALLEGRO_KEY_ENTER, Game::STATE_GAME, false},
+        KeyCase{"InstructionsEscapeDoesNothing", Game::STATE_INSTRUCTIONS, DOWN, ALLEGRO_KEY_ESCAPE, Game::STATE_INSTRUCTIONS, false},
+        KeyCase{"InstructionsBackspaceDoesNothing", Game::STATE_INSTRUCTIONS, DOWN, ALLEGRO_KEY_BACKSPACE, Game::STATE_INSTRUCTIONS, false},
+        KeyCase{"RunCommaEndsTheRun", Game::STATE_GAME, DOWN, ALLEGRO_KEY_COMMA, Game::STATE_OVER, false},
+        KeyCase{"RunEscapeDoesNothing", Game::STATE_GAME, DOWN, ALLEGRO_KEY_ESCAPE, Game::STATE_GAME, false},
+        KeyCase{"RunTabDoesNothing", Game::STATE_GAME, DOWN, ALLEGRO_KEY_TAB, Game::STATE_GAME, false},
+        KeyCase{"RunBackspaceDoesNothing", Game::STATE_GAME, DOWN, ALLEGRO_KEY_BACKSPACE, Game::STATE_GAME, false},
+        KeyCase{"RunEnterDoesNothing", Game::STATE_GAME, DOWN, ALLEGRO_KEY_ENTER, Game::STATE_GAME, false},
+        KeyCase{"OverSpaceStartsARun", Game::STATE_OVER, DOWN, ALLEGRO_KEY_SPACE, Game::STATE_GAME, false},
+        KeyCase{"OverBackspaceReturnsToStart", Game::STATE_OVER, DOWN, ALLEGRO_KEY_BACKSPACE, Game::STATE_START, false},
+        KeyCase{"OverEscapeQuits", Game::STATE_OVER, DOWN, ALLEGRO_KEY_ESCAPE, Game::STATE_OVER, true},
+        KeyCase{"OverEnterDoesNothing", Game::STATE_OVER, DOWN, ALLEGRO_KEY_ENTER, Game::STATE_OVER, false},
+        KeyCase{"OverCommaDoesNothing", Game::STATE_OVER, DOWN, ALLEGRO_KEY_COMMA, Game::STATE_OVER, false}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, TimerEventsNeverChangeTheScreen)
+{
+    for (short state : {Game::STATE_GAME, Game::STATE_START, Game::STATE_OVER, Game::STATE_HIGHSCORE,
+                        Game::STATE_INSTRUCTIONS})
+    {
+        enterState(state);
+        ALLEGRO_EVENT event = timerEvent();
+        game->processEvent(event);
+        EXPECT_EQ(Game::GAMESTATE, state);
+        EXPECT_FALSE(game->hasQuit());
+    }
+}
+
+TEST_F(GameTest, EnterOnInstructionsAndSpaceOnGameOverStartAFreshRun)
+{
+    for (auto [state, key] : {std::pair{Game::STATE_INSTRUCTIONS, ALLEGRO_KEY_ENTER},
+                              std::pair{Game::STATE_OVER, ALLEGRO_KEY_SPACE}})
+    {
+        enterState(state);
+        Allegro::PLAYER_SCORE = 55.0f;
+        Allegro::PLAYER_VELOCITY = -7.0f;
+        ALLEGRO_EVENT event = keyEvent(DOWN, key);
+        game->processEvent(event);
+        EXPECT_EQ(Allegro::PLAYER_SCORE, 0.0f);
+        EXPECT_EQ(Allegro::PLAYER_VELOCITY, -2.0f);
+        EXPECT_TRUE(player().m_alive);
+    }
+}
+
+TEST_F(GameTest, CommaRecordsTheRunOnce)
+{
+    enterState(Game::STATE_GAME);
+    Allegro::PLAYER_SCORE = 99.7f;
+    Highscores::ordenedHighscores[0] = 0;
+    ALLEGRO_EVENT event = keyEvent(DOWN, ALLEGRO_KEY_COMMA);
+    game->processEvent(event);
+    EXPECT_EQ(Highscores::ordenedHighscores[0], 99);
+    EXPECT_EQ(Highscores::ordenedHighscores[1], 0);
+}
+
+TEST_F(GameTest, XDrivesTheRunnersJumpOnlyDuringARun)
+{
+    enterState(Game::STATE_GAME);
+    player().m_onGround = true;
+    ALLEGRO_EVENT press = keyEvent(DOWN, ALLEGRO_KEY_X);
+    ALLEGRO_EVENT release = keyEvent(UP, ALLEGRO_KEY_X);
+    game->processEvent(press);
+    EXPECT_TRUE(player().m_jumping);
+    game->processEvent(release);
+    EXPECT_FALSE(player().m_jumping);
+
+    player().m_onGround = true;
+    Game::GAMESTATE = Game::STATE_INSTRUCTIONS;
+    game->processEvent(press);
+    EXPECT_FALSE(player().m_jumping);
+    EXPECT_TRUE(player().m_onGround);
+}
+
+// The loop reads a real event queue fed from a user event source, drawing into a memory bitmap.
+class GameLoopTest : public GameTest
+{
+protected:
+    ALLEGRO_EVENT_SOURCE source;
+    ALLEGRO_BITMAP* window = nullptr;
+
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        al_init_user_event_source(&source);
+        Allegro::event_queue = al_create_event_queue();
+        al_register_event_source(Allegro::event_queue, &source);
+        window = TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        al_set_target_bitmap(window);
+    }
+
+    void TearDown() override
+    {
+        al_destroy_event_queue(Allegro::event_queue);
+        Allegro::event_queue = nullptr;
+        al_destroy_user_event_source(&source);
+        GameTest::TearDown();
+    }
+
+    void emit(ALLEGRO_EVENT event)
+    {
+        al_emit_user_event(&source, &event, nullptr);
+    }
+
+    // Runs one pass per queued event and returns the frames the run screen drew.
+    int runPasses(int passes)
+    {
+        bool refresh = false;
+        for (int i = 0; i < passes; ++i)
+        {
+            refresh = game->handleNextEvent(refresh);
+        }
+        return player().m_gameFrameCount;
+    }
+};
+
+TEST_F(GameLoopTest, ABacklogOfTicksGivesOneUpdateEachAndASingleFrame)
+{
+    enterState(Game::STATE_GAME);
+    const int backlog = 5;
+    for (int i = 0; i < backlog; ++i)
+    {
+        emit(timerEvent());
+    }
+    EXPECT_EQ(runPasses(backlog - 1), 0);
+    EXPECT_EQ(runPasses(1), 1);
+    EXPECT_NEAR(Allegro::PLAYER_VELOCITY, -2.0f - backlog * 0.005f, 1e-5);
+}
+
+TEST_F(GameLoopTest, AKeyThatComesLastIsHandledBeforeTheFrame)
+{
+    enterState(Game::STATE_GAME);
+    emit(timerEvent());
+    emit(timerEvent());
+    emit(keyEvent(DOWN, ALLEGRO_KEY_COMMA));
+    EXPECT_EQ(runPasses(3), 0);
+    EXPECT_EQ(Game::GAMESTATE, Game::STATE_OVER);
+}
+
+TEST_F(GameLoopTest, AKeyWithoutATickSinceTheLastFrameDrawsNothing)
+{
+    enterState(Game::STATE_GAME);
+    emit(timerEvent());
+    ASSERT_EQ(runPasses(1), 1);
+    emit(keyEvent(UP, ALLEGRO_KEY_X));
+    EXPECT_EQ(runPasses(1), 1);
+}
+
+TEST_F(GameLoopTest, TheFirstEventIsFollowedByAFrameWhateverItIs)
+{
+    enterState(Game::STATE_GAME);
+    emit(keyEvent(UP, ALLEGRO_KEY_X));
+    EXPECT_FALSE(game->handleNextEvent(true));
+    EXPECT_EQ(player().m_gameFrameCount, 1);
+}
+
+TEST_F(GameLoopTest, EscapeEndsTheLoopAndWritesTheTable)
+{
+    emit(timerEvent());
+    emit(keyEvent(DOWN, ALLEGRO_KEY_ESCAPE));
+    Highscores::ordenedHighscores[0] = 321;
+    game->loop();
+    EXPECT_TRUE(game->hasQuit());
+    std::ifstream file("highscores.txt");
+    int best = 0;
+    file >> best;
+    EXPECT_EQ(best, 321);
+}
+}
