@@ -1,0 +1,160 @@
+#include "Snow.h"
+#include "TestAllegro.h"
+#include "allegro.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+class SnowTest : public ::testing::Test
+{
+protected:
+    Snow snow;
+
+    void SetUp() override
+    {
+        TestAllegro::useStandardCatalogue();
+        srand(5);
+    }
+
+    static Particle flake(float x, float y, float vx, float vy)
+    {
+        Particle made;
+        made.position = Vector(x, y);
+        made.velocity = Vector(vx, vy);
+        made.color = al_map_rgb(200, 200, 200);
+        return made;
+    }
+
+    static void expectInsideWindow(const Particle& flake)
+    {
+        EXPECT_GE(flake.position.x, 0.0f);
+        EXPECT_LE(flake.position.y, 720.0f);
+    }
+};
+
+TEST_F(SnowTest, NewFlakeTakesFiveRandomDrawsInOrder)
+{
+    for (unsigned seed = 1; seed <= 50; ++seed)
+    {
+        srand(seed);
+        const int x = rand(), y = rand(), fall = rand(), drift = rand(), grey = rand();
+        srand(seed);
+        const Particle made = Particle::createParticle();
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(made.position.x, static_cast<float>(x % 1280));
+        EXPECT_EQ(made.position.y, static_cast<float>(y % 720));
+        EXPECT_FLOAT_EQ(made.velocity.y, 1 + (fall % 15) / 15.0f);
+        EXPECT_FLOAT_EQ(made.velocity.x, -(1 + (drift % 15) / 15.0f));
+        unsigned char r, g, b, a;
+        al_unmap_rgba(made.color, &r, &g, &b, &a);
+        EXPECT_EQ(r, 192 + grey % 64);
+        EXPECT_EQ(g, r);
+        EXPECT_EQ(b, r);
+        EXPECT_EQ(a, 255);
+    }
+}
+
+TEST_F(SnowTest, CreateParticlesReplacesEveryFlakeWithThreeHundredNewOnes)
+{
+    snow.particles.assign(5, flake(-50, 900, -1, 1));
+    snow.createParticles();
+    ASSERT_EQ(snow.particles.size(), 300u);
+    for (const Particle& made : snow.particles)
+    {
+        EXPECT_LT(made.position.x, 1280.0f);
+        EXPECT_LT(made.position.y, 720.0f);
+        expectInsideWindow(made);
+        EXPECT_LE(made.velocity.x, -1.0f);
+        EXPECT_GE(made.velocity.y, 1.0f);
+    }
+}
+
+// Each flake of the pass draws one random number, in list order, for its extra step to the left.
+TEST_F(SnowTest, RemovesFlakesOnlyStrictlyLeftOrBelowTheWindowAndRefillsInTheSameTick)
+{
+    struct Case
+    {
+        const char* what;
+        float finalX;
+        float finalY;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"x exactly 0", 0.0f, 300.0f, true},
+        {"x just below 0", -0.25f, 300.0f, false},
+        {"y exactly 720", 600.0f, 720.0f, true},
+        {"y just beyond 720", 600.0f, 720.25f, false},
+        {"far left and below", -3.0f, 800.0f, false},
+        {"bottom-right corner", 1279.0f, 719.5f, true},
+    };
+    const int count = sizeof cases / sizeof cases[0];
+    std::vector<int> extraStep;
+    for (int i = 0; i < count; ++i)
+    {
+        extraStep.push_back(rand() % 2 - 1);
+    }
+    srand(5);
+    snow.particles.clear();
+    for (int i = 0; i < count; ++i)
+    {
+        const float vx = -1.5f, vy = 1.25f;
+        snow.particles.push_back(flake(cases[i].finalX - vx - extraStep[i], cases[i].finalY - vy, vx, vy));
+    }
+
+    snow.update();
+
+    ASSERT_EQ(snow.particles.size(), 300u);
+    size_t next = 0;
+    for (const Case& c : cases)
+    {
+        if (c.stays)
+        {
+            EXPECT_EQ(snow.particles[next].position.x, c.finalX) << c.what;
+            EXPECT_EQ(snow.particles[next].position.y, c.finalY) << c.what;
+            ++next;
+        }
+    }
+    for (; next < snow.particles.size(); ++next)
+    {
+        expectInsideWindow(snow.particles[next]);
+    }
+}
+
+TEST_F(SnowTest, KeepsThreeHundredFlakesInsideTheWindowAfterEveryTick)
+{
+    snow.createParticles();
+    for (int tick = 1; tick <= 2000; ++tick)
+    {
+        snow.update();
+        ASSERT_EQ(snow.particles.size(), 300u) << "tick " << tick;
+        for (const Particle& flake : snow.particles)
+        {
+            ASSERT_GE(flake.position.x, 0.0f) << "tick " << tick;
+            ASSERT_LE(flake.position.y, 720.0f) << "tick " << tick;
+        }
+    }
+}
+
+TEST_F(SnowTest, FlakeDriftsLeftByItsSpeedPlusAtMostOneExtraPixel)
+{
+    const Particle start = flake(500, 300, -1.5f, 1.25f);
+    bool tookExtraStep = false;
+    bool tookNone = false;
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        Particle moved = start;
+        moved.update();
+        EXPECT_FLOAT_EQ(moved.position.y, 301.25f);
+        ASSERT_TRUE(moved.position.x == 498.5f || moved.position.x == 497.5f) << moved.position.x;
+        tookExtraStep = tookExtraStep || moved.position.x == 497.5f;
+        tookNone = tookNone || moved.position.x == 498.5f;
+        EXPECT_EQ(moved.velocity.x, -1.5f);
+    }
+    EXPECT_TRUE(tookExtraStep);
+    EXPECT_TRUE(tookNone);
+}
+}
