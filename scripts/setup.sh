@@ -12,9 +12,9 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
-    xvfb xdotool imagemagick x11-utils
+    xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri
     pulseaudio pulseaudio-utils
-    python3 python3-pil python3-numpy
+    python3 python3-pil python3-numpy vorbis-tools
     faketime
 )
 FONT_SOURCE=/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf
