@@ -34,5 +34,24 @@ private:
     bool icespikeActive;
     int snowTimer;
 
+    void updateSnow();
+    void countDistance();
+    void retireOldestPlatform();
+    void startSnowfall();
+    void startSnowball();
+    void startIceSpike();
+    void updateSnowball();
+    void updateIceSpike();
+    bool touchesRunner(const Vector& corner, int width, int height) const;
+    // Returns the number of platforms the runner stands on or hangs under.
+    size_t passPlatforms();
+    void appendSuccessor();
+    void startObstacle(const Platform& newest);
+    bool obstacleAttemptDue(int r) const;
+    void passObstacles();
+    void slowDown(float area);
+    void drawDistance();
+    void drawSnow();
+
     friend class GameScreenTest;
 };

@@ -18,10 +18,13 @@ public:
     void update();
     void move();
     void draw();
-    bool needNew();
-    bool needRemove();
+    bool needNew() const;
+    bool needRemove() const;
 
     int tileWidth() const;
     int tileHeight() const;
     int width() const;
+
+private:
+    double rightEnd() const;
 };

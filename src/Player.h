@@ -35,6 +35,17 @@ public:
     void jump();
     void cancelJump();
     void die();
+    // A slow-down hit: the hit picture, cut to the frame size shown before, for ten more updates.
+    void takeHit();
     bool collide(Platform p);
     bool collide(Obstacle o);
+
+private:
+    void land(const Platform& p);
+    void hitCeiling(float underside);
+    void runIntoSide(const Platform& p);
+    void advanceAnimation(int frames);
+    void showRunSheet();
+    void showJumpSheet();
+    void showSheet(int state, ALLEGRO_BITMAP* sheet, int frames);
 };

@@ -1,0 +1,331 @@
+#include "GameScreen.h"
+
+#include "Audio.h"
+#include "Game.h"
+#include "GameContent.h"
+#include "allegro.h"
+
+#include <allegro5/allegro_font.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+const int FIRST_PLATFORM_MIN_Y = 360;
+const int FIRST_PLATFORM_LENGTH = 10;
+const float START_SPEED = -2.0f;
+const float START_ACCEL = -0.005f;
+// A slow-down hit never leaves the world slower than this.
+const float SLOWEST_SPEED = -2.0f;
+// Ten pixels of scrolling make one metre.
+const float PIXELS_PER_METRE = 10.0f;
+// One obstacle attempt per about this many pixels of scrolling, at any speed.
+const float PIXELS_PER_OBSTACLE_ATTEMPT = 2500.0f;
+const float MUSIC_GAIN = 0.5f;
+const float SIREN_GAIN = 0.6f;
+// One chance in this many per tick.
+const int SNOWFALL_CHANCE = 1000;
+const int SNOWBALL_CHANCE = 400;
+const int ICESPIKE_CHANCE = 800;
+// A snowfall lasts 10 to 59 seconds.
+const int SNOWFALL_SECONDS_CHOICES = 50;
+const int SNOWFALL_SHORTEST_SECONDS = 10;
+
+bool overlapsWindow(float x, float y, int width, int height)
+{
+    return Sprite::collide(x, y, width, height, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+}
+
+GameScreen::GameScreen()
+    : snowballActive(false),
+      icespikeActive(false),
+      snowTimer(0)
+{
+}
+
+GameScreen::~GameScreen()
+{
+}
+
+void GameScreen::newGame()
+{
+    snowTimer = 0;
+    snowballActive = false;
+    icespikeActive = false;
+    snow.createParticles();
+    platforms.clear();
+    platforms.push_back(Platform(FIRST_PLATFORM_MIN_Y));
+    platforms[0].m_position.x = 0;
+    platforms[0].length = FIRST_PLATFORM_LENGTH;
+    player.init();
+    obstacles.clear();
+    Allegro::PLAYER_SCORE = 0;
+    Allegro::PLAYER_VELOCITY = START_SPEED;
+    Allegro::PLAYER_ACCEL = START_ACCEL;
+    Audio::stop(&GameContent::ID_MUS_MENU);
+    Game::isPlayingMenuBGM = false;
+    Audio::playLoop(GameContent::MUS_GAME, MUSIC_GAIN, &GameContent::ID_MUS_GAME);
+}
+
+// A death inside the tick does not end it: the later steps still run, and a second death does nothing.
+void GameScreen::update()
+{
+    background.update();
+    player.update();
+    updateSnow();
+    countDistance();
+    retireOldestPlatform();
+    startSnowfall();
+    startSnowball();
+    startIceSpike();
+    updateSnowball();
+    updateIceSpike();
+    const size_t contacts = passPlatforms();
+    if (contacts == 0)
+    {
+        player.m_onGround = false;
+    }
+    // Obstacles stand on the platform that was newest before a successor joins.
+    const Platform newest = platforms.back();
+    appendSuccessor();
+    startObstacle(newest);
+    passObstacles();
+}
+
+// Snow and the hazards come after the distance and the runner, so they may cover them.
+void GameScreen::draw()
+{
+    background.draw();
+    for (Platform& platform : platforms)
+    {
+        platform.draw();
+    }
+    for (Obstacle& obstacle : obstacles)
+    {
+        obstacle.draw();
+    }
+    drawDistance();
+    player.draw();
+    if (snowballActive)
+    {
+        snowball.draw();
+    }
+    if (icespikeActive)
+    {
+        icespike.draw();
+    }
+    drawSnow();
+}
+
+void GameScreen::updateSnow()
+{
+    if (snowTimer > 0)
+    {
+        snow.update();
+    }
+}
+
+void GameScreen::countDistance()
+{
+    Allegro::PLAYER_SCORE = Allegro::PLAYER_SCORE - Allegro::PLAYER_VELOCITY / PIXELS_PER_METRE;
+}
+
+void GameScreen::retireOldestPlatform()
+{
+    if (platforms.front().needRemove())
+    {
+        platforms.erase(platforms.begin());
+    }
+}
+
+// Every random start draws its number on every tick, in play or not, so a seed gives one run.
+void GameScreen::startSnowfall()
+{
+    const int r = rand();
+    if (r % SNOWFALL_CHANCE == 0 && snowTimer == 0)
+    {
+        const int seconds = rand() % SNOWFALL_SECONDS_CHOICES + SNOWFALL_SHORTEST_SECONDS;
+        snowTimer = static_cast<int>(seconds * Allegro::FPS);
+    }
+}
+
+void GameScreen::startSnowball()
+{
+    const int r = rand();
+    if (r % SNOWBALL_CHANCE == 0 && !snowballActive)
+    {
+        snowball.init();
+        snowballActive = true;
+    }
+}
+
+void GameScreen::startIceSpike()
+{
+    const int r = rand();
+    if (r % ICESPIKE_CHANCE == 0 && !icespikeActive)
+    {
+        icespike.init();
+        icespikeActive = true;
+        Audio::playLoop(GameContent::WAV_NUKE_WARN, SIREN_GAIN, &GameContent::ID_WAV_NUKEWARN);
+    }
+}
+
+// The contact is tested even on the tick the ball leaves the window.
+void GameScreen::updateSnowball()
+{
+    if (!snowballActive)
+    {
+        return;
+    }
+    snowball.update();
+    const Vector& ball = snowball.m_position;
+    if (!overlapsWindow(ball.x, ball.y, snowball.m_spriteW, snowball.m_spriteH))
+    {
+        snowballActive = false;
+    }
+    if (touchesRunner(ball, snowball.m_spriteW, snowball.m_spriteH))
+    {
+        player.die();
+    }
+}
+
+// The contact is tested even on the tick the spike passes the left edge.
+void GameScreen::updateIceSpike()
+{
+    if (!icespikeActive)
+    {
+        return;
+    }
+    const float runnerCentre = player.m_position.y + player.m_spriteH / 2;
+    icespike.update(runnerCentre);
+    const Vector& spike = icespike.m_position;
+    if (spike.x + icespike.m_spriteW < 0)
+    {
+        icespikeActive = false;
+    }
+    if (touchesRunner(spike, icespike.m_spriteW, icespike.m_spriteH))
+    {
+        player.die();
+    }
+}
+
+bool GameScreen::touchesRunner(const Vector& corner, int width, int height) const
+{
+    const Vector& runner = player.m_position;
+    return Sprite::collide(corner.x, corner.y, width, height, runner.x, runner.y, player.m_spriteW,
+                           player.m_spriteH);
+}
+
+// Each platform is tested where it stood at the end of the last tick, then moves at the world
+// speed of that moment: a side push in the middle of the pass stops this platform and the later ones.
+size_t GameScreen::passPlatforms()
+{
+    size_t contacts = 0;
+    const size_t count = platforms.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (player.collide(platforms[i]))
+        {
+            ++contacts;
+        }
+        if (snowballActive && snowball.collide(platforms[i]))
+        {
+            snowball.bounce();
+        }
+        platforms[i].update();
+    }
+    return contacts;
+}
+
+// No successor is ever more than a jump's height above its predecessor.
+void GameScreen::appendSuccessor()
+{
+    const Platform& newest = platforms.back();
+    if (newest.needNew())
+    {
+        const int highestTop = static_cast<int>(newest.m_position.y - Player::MAX_JUMP_HEIGHT);
+        platforms.push_back(Platform(highestTop));
+    }
+}
+
+void GameScreen::startObstacle(const Platform& newest)
+{
+    const int r = rand();
+    if (!obstacleAttemptDue(r))
+    {
+        return;
+    }
+    obstacles.push_back(Obstacle());
+    if (!obstacles.back().canCreateOnPlatform(newest))
+    {
+        obstacles.pop_back();
+    }
+}
+
+// About one attempt per 2500 px of scrolling: a chance of |speed| / 2500 per tick. A stopped
+// world has no finite divisor; it still gets an attempt on the rare tick whose number is 0.
+bool GameScreen::obstacleAttemptDue(int r) const
+{
+    if (Allegro::PLAYER_VELOCITY == 0)
+    {
+        return r == 0;
+    }
+    const int divisor = static_cast<int>(PIXELS_PER_OBSTACLE_ATTEMPT / Allegro::PLAYER_VELOCITY);
+    return r % divisor == 0;
+}
+
+// Every obstacle is handled once, including the one that follows a removed small one.
+void GameScreen::passObstacles()
+{
+    size_t i = 0;
+    while (i < obstacles.size())
+    {
+        Obstacle& obstacle = obstacles[i];
+        obstacle.update();
+        if (!player.collide(obstacle))
+        {
+            ++i;
+        }
+        else if (obstacle.area < Obstacle::FATAL_AREA)
+        {
+            slowDown(obstacle.area);
+            obstacles.erase(obstacles.begin() + i);
+        }
+        else
+        {
+            player.die();
+            ++i;
+        }
+    }
+    obstacles.erase(std::remove_if(obstacles.begin(), obstacles.end(),
+                                   [](Obstacle& obstacle) { return obstacle.needRemove(); }),
+                    obstacles.end());
+}
+
+// One pixel per tick slower for every 1000 px² of the obstacle; the speed-up goes on as before.
+void GameScreen::slowDown(float area)
+{
+    Audio::playOnce(GameContent::WAV_PLAYER_HIT);
+    Allegro::PLAYER_VELOCITY = Allegro::PLAYER_VELOCITY + area / 1000;
+    player.takeHit();
+    Allegro::PLAYER_VELOCITY = std::min(Allegro::PLAYER_VELOCITY, SLOWEST_SPEED);
+}
+
+void GameScreen::drawDistance()
+{
+    const int metres = static_cast<int>(Allegro::PLAYER_SCORE);
+    al_draw_textf(Allegro::fontGameOver, al_map_rgb(255, 255, 255), SCREEN_WIDTH, 0, ALLEGRO_ALIGN_RIGHT,
+                  "%im", metres);
+}
+
+// A snowfall lasts a number of drawn frames, not of ticks.
+void GameScreen::drawSnow()
+{
+    if (snowTimer > 0)
+    {
+        snow.draw();
+        --snowTimer;
+    }
+}

@@ -1,0 +1,249 @@
+#include "Player.h"
+
+#include "Audio.h"
+#include "Game.h"
+#include "GameContent.h"
+#include "Obstacle.h"
+#include "Platform.h"
+#include "allegro.h"
+
+namespace
+{
+const float RUNNER_X = 80.0f;
+const float START_X = 30.0f;
+const float GRAVITY = 0.5f;
+const float JUMP_SPEED = -10.0f;
+const float TOP_SPEED = -12.0f;
+const int RUN_FRAMES = 8;
+const int JUMP_FRAMES = 4;
+// Animation steps come every this many drawn frames.
+const int RUN_PACE = 4;
+const int JUMP_PACE = 6;
+// Updates the hit picture is shown after the hit tick.
+const int HIT_UPDATES = 10;
+// A landing leaves the frame's bottom this far inside the platform, so that standing keeps touching it.
+// The jump sheet is taller than the running one, hence its larger offset.
+const float LANDING_SINK_JUMP = 7.0f;
+const float LANDING_SINK = 1.0f;
+}
+
+Player::Player()
+    : Sprite(),
+      m_alive(true),
+      m_onGround(false),
+      m_sPosition(0, 0),
+      m_spriteW(0),
+      m_spriteH(0),
+      m_state(PLAYER_JUMP),
+      m_animationFrameCount(0),
+      m_jumping(false),
+      m_jumpY0(0),
+      m_gameFrameCount(0)
+{
+    init();
+}
+
+Player::~Player()
+{
+}
+
+void Player::init()
+{
+    m_jumping = false;
+    m_alive = true;
+    m_onGround = false;
+    showJumpSheet();
+    m_gameFrameCount = 0;
+    m_position = Vector(START_X, 0);
+    m_velocity = Vector(0, 0);
+    m_sPosition = Vector(0, 0);
+}
+
+void Player::update()
+{
+    if (m_state == PLAYER_HIT)
+    {
+        if (m_animationFrameCount == HIT_UPDATES)
+        {
+            showRunSheet();
+        }
+        ++m_animationFrameCount;
+    }
+    if (m_state == PLAYER_JUMP && m_gameFrameCount % JUMP_PACE == 0)
+    {
+        advanceAnimation(JUMP_FRAMES);
+    }
+    if (m_state == PLAYER_RUN && m_gameFrameCount % RUN_PACE == 0)
+    {
+        advanceAnimation(RUN_FRAMES);
+    }
+    move();
+    if (Allegro::PLAYER_VELOCITY > TOP_SPEED)
+    {
+        Allegro::PLAYER_VELOCITY += Allegro::PLAYER_ACCEL;
+    }
+    m_position.x = RUNNER_X;
+    if (!m_onGround)
+    {
+        m_velocity.y += GRAVITY;
+    }
+    if (m_position.y > SCREEN_HEIGHT)
+    {
+        die();
+    }
+}
+
+void Player::draw()
+{
+    al_draw_bitmap_region(m_image, m_sPosition.x, m_sPosition.y, m_spriteW, m_spriteH,
+                          m_position.x, m_position.y, 0);
+    ++m_gameFrameCount;
+}
+
+void Player::move()
+{
+    Sprite::move();
+    if (m_jumping)
+    {
+        if (m_jumpY0 - m_position.y < MAX_JUMP_HEIGHT)
+        {
+            m_velocity.y = JUMP_SPEED;
+        }
+        else
+        {
+            cancelJump();
+        }
+    }
+}
+
+void Player::jump()
+{
+    if (!m_onGround)
+    {
+        return;
+    }
+    // Puts the bottom of the taller jump frame exactly on the platform's top edge.
+    const int lift = al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP) -
+                     al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_RUN) + 1;
+    m_position.y -= lift;
+    m_jumpY0 = static_cast<int>(m_position.y);
+    m_jumping = true;
+    m_onGround = false;
+    showJumpSheet();
+    Audio::playOnce(GameContent::WAV_PLAYER_JUMP);
+}
+
+void Player::cancelJump()
+{
+    m_jumping = false;
+}
+
+void Player::die()
+{
+    if (!m_alive)
+    {
+        return;
+    }
+    m_alive = false;
+    Game::highscores.saveNewScore(static_cast<int>(Allegro::PLAYER_SCORE));
+    Game::GAMESTATE = Game::STATE_OVER;
+    Audio::stopAll();
+    Audio::playOnce(GameContent::WAV_PLAYER_DIE);
+}
+
+void Player::takeHit()
+{
+    m_state = PLAYER_HIT;
+    m_image = GameContent::BMP_GAME_PLAYER_HIT;
+    m_animationFrameCount = 0;
+    m_sPosition.x = 0;
+    cancelJump();
+}
+
+bool Player::collide(Platform p)
+{
+    const int tileHeight = p.tileHeight();
+    if (!Sprite::collide(m_position.x, m_position.y, m_spriteW, m_spriteH,
+                         p.m_position.x, p.m_position.y, p.width(), tileHeight))
+    {
+        return false;
+    }
+    const float reachRight = (m_position.x + m_spriteW) - p.m_position.x;
+    const float reachBelow = (m_position.y + m_spriteH) - p.m_position.y;
+    if (reachRight <= reachBelow)
+    {
+        runIntoSide(p);
+        return false;
+    }
+    if (m_velocity.y > 0)
+    {
+        land(p);
+    }
+    else if (m_velocity.y < 0)
+    {
+        hitCeiling(p.m_position.y + tileHeight);
+    }
+    return true;
+}
+
+bool Player::collide(Obstacle o)
+{
+    return Sprite::collide(m_position.x, m_position.y, m_spriteW, m_spriteH, o.m_position.x, o.m_position.y,
+                           al_get_bitmap_width(o.m_image), al_get_bitmap_height(o.m_image));
+}
+
+void Player::land(const Platform& p)
+{
+    Audio::playOnce(GameContent::WAV_PLAYER_LAND);
+    const float sink = (m_state == PLAYER_JUMP) ? LANDING_SINK_JUMP : LANDING_SINK;
+    m_position.y = p.m_position.y - m_spriteH + sink;
+    m_jumping = false;
+    m_onGround = true;
+    // A runner that walked off an edge is already running and keeps its step.
+    if (m_image != GameContent::BMP_GAME_PLAYER_RUN)
+    {
+        showRunSheet();
+    }
+    m_velocity = Vector(0, 0);
+}
+
+void Player::hitCeiling(float underside)
+{
+    m_position.y = underside;
+    m_jumping = false;
+    m_velocity = Vector(0, 0);
+}
+
+// Running into a platform's side stops the world for the rest of the run.
+void Player::runIntoSide(const Platform& p)
+{
+    m_position.x = p.m_position.x - m_spriteW;
+    Allegro::PLAYER_VELOCITY = 0;
+    Allegro::PLAYER_ACCEL = 0;
+}
+
+void Player::advanceAnimation(int frames)
+{
+    m_sPosition.x = static_cast<float>(m_spriteW * (m_animationFrameCount % frames));
+    m_animationFrameCount = (m_animationFrameCount + 1) % frames;
+}
+
+void Player::showRunSheet()
+{
+    showSheet(PLAYER_RUN, GameContent::BMP_GAME_PLAYER_RUN, RUN_FRAMES);
+}
+
+void Player::showJumpSheet()
+{
+    showSheet(PLAYER_JUMP, GameContent::BMP_GAME_PLAYER_JUMP, JUMP_FRAMES);
+}
+
+void Player::showSheet(int state, ALLEGRO_BITMAP* sheet, int frames)
+{
+    m_image = sheet;
+    m_state = state;
+    m_animationFrameCount = 0;
+    m_sPosition.x = 0;
+    m_spriteW = al_get_bitmap_width(sheet) / frames;
+    m_spriteH = al_get_bitmap_height(sheet);
+}
