@@ -6,8 +6,8 @@
 class Platform : public Sprite
 {
 public:
-    static const int MAX_LENGTH_PLATFORM = 15;
-    static const int MIN_LENGTH_PLATFORM = 5;
+    static constexpr int MAX_LENGTH_PLATFORM = 15;
+    static constexpr int MIN_LENGTH_PLATFORM = 5;
 
     int length;
 

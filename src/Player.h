@@ -9,10 +9,10 @@ class Obstacle;
 class Player : public Sprite
 {
 public:
-    static const int MAX_JUMP_HEIGHT = 144;
-    static const short PLAYER_RUN = 1;
-    static const short PLAYER_JUMP = 2;
-    static const short PLAYER_HIT = 3;
+    static constexpr int MAX_JUMP_HEIGHT = 144;
+    static constexpr short PLAYER_RUN = 1;
+    static constexpr short PLAYER_JUMP = 2;
+    static constexpr short PLAYER_HIT = 3;
 
     bool m_alive;
     bool m_onGround;
