@@ -266,7 +266,7 @@ void GameScreen::startObstacle(const Platform& newest)
 
 // About one attempt per 2500 px of scrolling: a chance of |speed| / 2500 per tick. A stopped
 // world has no finite divisor; it still gets an attempt on the rare tick whose number is 0.
-bool GameScreen::obstacleAttemptDue(int r) const
+bool GameScreen::obstacleAttemptDue(int r)
 {
     if (Allegro::PLAYER_VELOCITY == 0)
     {

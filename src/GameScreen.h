@@ -23,6 +23,9 @@ public:
     void update();
     void draw();
 
+    // Whether the tick's random number r makes an obstacle attempt at the current world speed.
+    static bool obstacleAttemptDue(int r);
+
 private:
     Background background;
     std::vector<Platform> platforms;
@@ -47,7 +50,6 @@ private:
     size_t passPlatforms();
     void appendSuccessor();
     void startObstacle(const Platform& newest);
-    bool obstacleAttemptDue(int r) const;
     void passObstacles();
     void slowDown(float area);
     void drawDistance();
