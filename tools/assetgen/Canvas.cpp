@@ -191,3 +191,29 @@ Canvas Canvas::cropped(int x, int y, int width, int height) const
     }
     return part;
 }
+
+Canvas Canvas::trimmed() const
+{
+    int left = w;
+    int top = h;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < h; ++y)
+    {
+        for (int x = 0; x < w; ++x)
+        {
+            if (at(x, y).isOpaque())
+            {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < left)
+    {
+        return Canvas(0, 0);
+    }
+    return cropped(left, top, right - left + 1, bottom - top + 1);
+}

@@ -40,6 +40,8 @@ public:
 
     Canvas flippedHorizontally() const;
     Canvas cropped(int x, int y, int width, int height) const;
+    // Cut down to the smallest box round the opaque pixels.
+    Canvas trimmed() const;
 
 private:
     int w;

@@ -55,12 +55,12 @@ void paintTileBody(Canvas& tile)
     tile.fillRect(0, TILE - 1, TILE, 1, NIGHT2);
 }
 
-// Shapes are drawn one pixel in from every side and then outlined, so each picture is exactly as large as
+// Outlined, then cut to the outline: the picture's area is what the game measures, so it must be exactly
 // what the player sees.
 Canvas outlined(Canvas shape, Rgba rim)
 {
     shape.outline(rim);
-    return shape;
+    return shape.trimmed();
 }
 
 Canvas snowLump()
@@ -179,46 +179,44 @@ Canvas iceWall()
     return outlined(wall, NIGHT0);
 }
 
-void paintCrate(Canvas& stack, int x, int y)
+void paintCrate(Canvas& stack, int x, int y, int width, int height)
 {
-    const int size = 22;
-    stack.fillRect(x, y, size, size, FROZEN_WOOD);
+    stack.fillRect(x, y, width, height, FROZEN_WOOD);
     for (int plank = 1; plank < 4; ++plank)
     {
-        stack.fillRect(x + 2, y + plank * 5 + 1, size - 4, 1, FROZEN_WOOD_DARK);
+        stack.fillRect(x + 2, y + plank * height / 4, width - 4, 1, FROZEN_WOOD_DARK);
     }
-    stack.fillRect(x, y, size, 2, FROZEN_WOOD_DARK);
-    stack.fillRect(x, y + size - 2, size, 2, FROZEN_WOOD_DARK);
-    stack.fillRect(x, y, 2, size, FROZEN_WOOD_DARK);
-    stack.fillRect(x + size - 2, y, 2, size, FROZEN_WOOD_DARK);
-    stack.line({x + 2, y + size - 3}, {x + size - 3, y + 2}, FROZEN_WOOD_LIGHT, 2);
+    stack.fillRect(x, y, width, 2, FROZEN_WOOD_DARK);
+    stack.fillRect(x, y + height - 2, width, 2, FROZEN_WOOD_DARK);
+    stack.fillRect(x, y, 2, height, FROZEN_WOOD_DARK);
+    stack.fillRect(x + width - 2, y, 2, height, FROZEN_WOOD_DARK);
+    stack.line({x + 2, y + height - 3}, {x + width - 3, y + 2}, FROZEN_WOOD_LIGHT, 2);
     // Frost on the lid and the corners, a red danger mark stencilled on the side.
-    stack.fillRect(x, y, size, 1, SNOW);
-    stack.fillRect(x + 1, y + 1, size - 2, 1, ICE);
+    stack.fillRect(x, y, width, 1, SNOW);
+    stack.fillRect(x + 1, y + 1, width - 2, 1, ICE);
     stack.set(x + 3, y + 2, ICE);
-    stack.set(x + 14, y + 2, ICE);
-    stack.fillRect(x + 4, y + 14, 3, 3, DANGER_RED);
-    stack.set(x + 5, y + 15, WARNING_YELLOW);
+    stack.set(x + width - 8, y + 2, ICE);
+    stack.fillRect(x + 4, y + height - 9, 3, 3, DANGER_RED);
+    stack.set(x + 5, y + height - 8, WARNING_YELLOW);
 }
 
 Canvas crateStack()
 {
-    Canvas stack(48, 56);
-    paintCrate(stack, 1, 33);
-    paintCrate(stack, 25, 33);
-    paintCrate(stack, 13, 11);
+    Canvas stack(52, 52);
+    paintCrate(stack, 1, 27, 25, 24);
+    paintCrate(stack, 26, 27, 25, 24);
+    paintCrate(stack, 14, 4, 24, 23);
     // A snow cap on the top crate and icicles hanging from the lids below it.
-    stack.fillEllipse(24, 10, 11, 2, SNOW);
-    stack.fillRect(14, 9, 21, 2, SNOW);
-    stack.set(17, 8, SNOW_SHADE);
-    stack.set(28, 8, SNOW_SHADE);
-    for (int x : {4, 9, 39, 44})
+    stack.fillEllipse(26, 3, 12, 2, SNOW);
+    stack.fillRect(15, 3, 22, 2, SNOW);
+    stack.set(18, 2, SNOW_SHADE);
+    stack.set(30, 2, SNOW_SHADE);
+    for (int x : {4, 9, 42, 47})
     {
-        stack.line({x, 35}, {x, 37}, ICE_LIGHT);
+        stack.line({x, 29}, {x, 31}, ICE_LIGHT);
     }
-    stack.fillRect(1, 32, 12, 1, SNOW);
-    stack.fillRect(35, 32, 12, 1, SNOW);
-    stack.fillRect(1, 54, 46, 1, FROZEN_WOOD_DARK);
+    stack.fillRect(1, 26, 13, 1, SNOW);
+    stack.fillRect(38, 26, 13, 1, SNOW);
     return outlined(stack, NIGHT0);
 }
 
@@ -226,7 +224,7 @@ Canvas iceBoulder()
 {
     Canvas boulder(56, 48);
     // A cluster of dark crystals; the tallest leans forward.
-    boulder.fillPolygon({{1, 46}, {3, 30}, {10, 20}, {20, 17}, {34, 18}, {46, 24}, {54, 34}, {54, 46}}, ICE_DEEP);
+    boulder.fillPolygon({{1, 47}, {3, 30}, {10, 20}, {20, 17}, {34, 18}, {46, 24}, {55, 34}, {55, 47}}, ICE_DEEP);
     boulder.fillPolygon({{12, 24}, {17, 3}, {22, 1}, {26, 22}}, ICE_SHADOW);
     boulder.fillPolygon({{24, 22}, {33, 6}, {38, 8}, {36, 24}}, ICE_DEEP);
     boulder.fillPolygon({{36, 26}, {48, 14}, {51, 16}, {46, 30}}, ICE_SHADOW);
@@ -350,7 +348,7 @@ Canvas iceSpike()
     spike.line({68, 12}, {77, 9}, ICE_DEEP);
     spike.line({10, 9}, {64, 12}, ICE_SHADOW);
     spike.outline(NIGHT0);
-    return spike;
+    return spike.trimmed();
 }
 
 Canvas spikeWarning()
@@ -360,6 +358,6 @@ Canvas spikeWarning()
     sign.fillPolygon({{10, 4}, {17, 16}, {3, 16}}, WARNING_YELLOW);
     sign.fillRect(9, 6, 2, 6, NIGHT0);
     sign.fillRect(9, 13, 2, 2, NIGHT0);
-    return sign;
+    return sign.trimmed();
 }
 }

@@ -1,0 +1,625 @@
+// Checks the committed pictures and sounds against what the game relies on: sizes, frames, transparency,
+// seamless repeats, quiet places for the menu text, lengths, levels and loops.
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+fs::path assetPath(const std::string& relative)
+{
+    return fs::path(ICERUNNER_SOURCE_DIR) / relative;
+}
+
+// The library, the picture decoders and the sound decoders, without a window; each step is skipped when the
+// test binary has already taken it, and the binary takes them down at exit.
+void startAllegro()
+{
+    ASSERT_TRUE(al_install_system(ALLEGRO_VERSION_INT, nullptr));
+    if (!al_is_image_addon_initialized())
+    {
+        ASSERT_TRUE(al_init_image_addon());
+    }
+    if (!al_is_acodec_addon_initialized())
+    {
+        ASSERT_TRUE(al_init_acodec_addon());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Pictures
+
+// A picture's pixels as RGBA bytes, read once so that the checks need not lock the bitmap pixel by pixel.
+struct Pixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::array<std::uint8_t, 4>> rgba;
+
+    const std::array<std::uint8_t, 4>& at(int x, int y) const { return rgba[static_cast<std::size_t>(y) * width + x]; }
+    bool opaque(int x, int y) const { return at(x, y)[3] != 0; }
+    double brightness(int x, int y) const { return 0.299 * at(x, y)[0] + 0.587 * at(x, y)[1] + 0.114 * at(x, y)[2]; }
+};
+
+// Decodes img/<name> into a memory bitmap; a picture that does not decode fails the test and reads as empty.
+Pixels loadPicture(const std::string& name)
+{
+    Pixels pixels;
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap(assetPath("img/" + name).string().c_str());
+    if (bitmap == nullptr)
+    {
+        ADD_FAILURE() << "img/" << name << " does not decode";
+        return pixels;
+    }
+    pixels.width = al_get_bitmap_width(bitmap);
+    pixels.height = al_get_bitmap_height(bitmap);
+    pixels.rgba.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = static_cast<const std::uint8_t*>(region->data) + y * region->pitch;
+        for (int x = 0; x < pixels.width; ++x)
+        {
+            std::copy(row + 4 * x, row + 4 * x + 4, pixels.rgba[static_cast<std::size_t>(y) * pixels.width + x].begin());
+        }
+    }
+    al_unlock_bitmap(bitmap);
+    al_destroy_bitmap(bitmap);
+    return pixels;
+}
+
+struct Box
+{
+    int left;
+    int top;
+    int right;   // last column with an opaque pixel
+    int bottom;  // last row with an opaque pixel
+};
+
+// The smallest box round the opaque pixels inside the given rectangle; left > right when there are none.
+Box opaqueBounds(const Pixels& picture, int x, int y, int width, int height)
+{
+    Box box{x + width, y + height, x - 1, y - 1};
+    for (int row = y; row < y + height; ++row)
+    {
+        for (int col = x; col < x + width; ++col)
+        {
+            if (picture.opaque(col, row))
+            {
+                box = {std::min(box.left, col), std::min(box.top, row), std::max(box.right, col),
+                       std::max(box.bottom, row)};
+            }
+        }
+    }
+    return box;
+}
+
+bool isTight(const Pixels& picture)
+{
+    const Box box = opaqueBounds(picture, 0, 0, picture.width, picture.height);
+    return box.left == 0 && box.top == 0 && box.right == picture.width - 1 && box.bottom == picture.height - 1;
+}
+
+// How far apart two columns are: the colour differences of all their rows, added up.
+int columnDistance(const Pixels& picture, int columnA, int columnB)
+{
+    int distance = 0;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int channel = 0; channel < 4; ++channel)
+        {
+            distance += std::abs(picture.at(columnA, y)[channel] - picture.at(columnB, y)[channel]);
+        }
+    }
+    return distance;
+}
+
+// Two copies side by side join without a seam when the last column leads into the first no more abruptly
+// than neighbouring columns inside the picture do (all but the most abrupt one in a hundred).
+bool repeatsSeamlessly(const Pixels& picture)
+{
+    std::vector<int> inside;
+    for (int x = 0; x + 1 < picture.width; ++x)
+    {
+        inside.push_back(columnDistance(picture, x, x + 1));
+    }
+    std::sort(inside.begin(), inside.end());
+    const int usual = inside[inside.size() * 99 / 100];
+    return columnDistance(picture, picture.width - 1, 0) <= usual;
+}
+
+// A picture made of columns, for checking the seam test itself.
+Pixels columnsPicture(const std::vector<std::uint8_t>& shades, int height)
+{
+    Pixels picture;
+    picture.width = static_cast<int>(shades.size());
+    picture.height = height;
+    for (int y = 0; y < height; ++y)
+    {
+        for (std::uint8_t shade : shades)
+        {
+            picture.rgba.push_back({shade, shade, shade, 255});
+        }
+    }
+    return picture;
+}
+
+class AssetPictures : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { startAllegro(); }
+};
+
+TEST(AssetSeamCheck, TellsARepeatingPatternFromOneThatBreaksAtTheEdge)
+{
+    std::vector<std::uint8_t> repeating;
+    std::vector<std::uint8_t> ramp;
+    for (int x = 0; x < 200; ++x)
+    {
+        repeating.push_back(static_cast<std::uint8_t>(x / 2 % 4 * 60));
+        ramp.push_back(static_cast<std::uint8_t>(x / 2));
+    }
+    EXPECT_TRUE(repeatsSeamlessly(columnsPicture(repeating, 8)));
+    EXPECT_FALSE(repeatsSeamlessly(columnsPicture(ramp, 8)));
+}
+
+TEST_F(AssetPictures, MenuPicturesFillTheWindow)
+{
+    for (const char* name : {"startscreen.bmp", "highscoresscreen.bmp", "instructionsscreen.bmp"})
+    {
+        const Pixels picture = loadPicture(name);
+        EXPECT_EQ(picture.width, 1280) << name;
+        EXPECT_EQ(picture.height, 720) << name;
+    }
+}
+
+// Where the game writes its own lines in white: they need a dark, plain ground to read.
+struct TextPlace
+{
+    const char* picture;
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+TEST_F(AssetPictures, MenuPicturesKeepTheTextPlacesDarkAndPlain)
+{
+    const TextPlace places[] = {
+        {"startscreen.bmp", 940, 530, 1270, 650},        // three key lines from (960, 540)
+        {"instructionsscreen.bmp", 940, 530, 1270, 580},  // one key line from (960, 540)
+        {"highscoresscreen.bmp", 630, 175, 975, 580},     // ten score lines and the key line from x 640
+    };
+    for (const TextPlace& place : places)
+    {
+        const Pixels picture = loadPicture(place.picture);
+        ASSERT_EQ(picture.width, 1280) << place.picture;
+        std::map<std::array<std::uint8_t, 4>, int> colours;
+        double brightest = 0.0;
+        for (int y = place.top; y <= place.bottom; ++y)
+        {
+            for (int x = place.left; x <= place.right; ++x)
+            {
+                ++colours[picture.at(x, y)];
+                brightest = std::max(brightest, picture.brightness(x, y));
+            }
+        }
+        EXPECT_LT(brightest, 80.0) << place.picture;
+        EXPECT_EQ(colours.size(), 1u) << place.picture << " is not plain where the text goes";
+    }
+}
+
+TEST_F(AssetPictures, BackgroundLayersCoverTheWindowAndRepeatWithoutASeam)
+{
+    for (const char* name : {"third_layer_background.png", "second_layer_background.png", "first_layer_background.png"})
+    {
+        const Pixels layer = loadPicture(name);
+        ASSERT_EQ(layer.width, 1280) << name;
+        ASSERT_EQ(layer.height, 720) << name;
+        EXPECT_TRUE(repeatsSeamlessly(layer)) << name;
+        for (int x = 0; x < layer.width; ++x)
+        {
+            ASSERT_TRUE(layer.opaque(x, layer.height - 1)) << name << " leaves a hole at the bottom, column " << x;
+        }
+    }
+}
+
+TEST_F(AssetPictures, SkyIsOpaqueAndTheFrontLayersAreClearAboveTheirSkyline)
+{
+    const Pixels sky = loadPicture("third_layer_background.png");
+    ASSERT_EQ(sky.width, 1280);
+    for (int y = 0; y < sky.height; ++y)
+    {
+        for (int x = 0; x < sky.width; ++x)
+        {
+            ASSERT_TRUE(sky.opaque(x, y)) << "the sky is see-through at " << x << ", " << y;
+        }
+    }
+    for (const char* name : {"second_layer_background.png", "first_layer_background.png"})
+    {
+        const Pixels layer = loadPicture(name);
+        ASSERT_EQ(layer.width, 1280) << name;
+        // Every column starts clear, so the layers behind show above the skyline.
+        int clearAboveSkyline = 0;
+        for (int x = 0; x < layer.width; ++x)
+        {
+            ASSERT_FALSE(layer.opaque(x, 0)) << name << " covers the sky at column " << x;
+            for (int y = 0; y < layer.height && !layer.opaque(x, y); ++y)
+            {
+                ++clearAboveSkyline;
+            }
+        }
+        EXPECT_GT(clearAboveSkyline, layer.width * layer.height / 4) << name;
+    }
+}
+
+TEST_F(AssetPictures, PlatformTileIsSmallAndJoinsItsNeighbours)
+{
+    const Pixels tile = loadPicture("platform.png");
+    ASSERT_GT(tile.width, 0);
+    EXPECT_LT(tile.height, 360);
+    EXPECT_TRUE(repeatsSeamlessly(tile));
+    EXPECT_TRUE(isTight(tile)) << "a clear margin would open gaps in a platform";
+}
+
+TEST_F(AssetPictures, RunnerSheetsHaveTheirFramesAndTheJumpSheetIsSixPixelsTaller)
+{
+    const Pixels run = loadPicture("iceman_run.png");
+    const Pixels jump = loadPicture("iceman_jump.png");
+    const Pixels hit = loadPicture("iceman_hit.png");
+    ASSERT_GT(run.width, 0);
+    EXPECT_EQ(run.width % 8, 0);
+    EXPECT_EQ(jump.width % 4, 0);
+    EXPECT_EQ(jump.height, run.height + 6);
+    // The hit picture is cut to the frame of whichever sheet was shown before the hit.
+    EXPECT_GE(hit.width, std::max(run.width / 8, jump.width / 4));
+    EXPECT_GE(hit.height, std::max(run.height, jump.height));
+}
+
+TEST_F(AssetPictures, EveryFrameIsDrawnAndEveryRunningFrameStandsOnTheBottomRow)
+{
+    const Pixels run = loadPicture("iceman_run.png");
+    ASSERT_GT(run.width, 0);
+    const int frameWidth = run.width / 8;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        const Box figure = opaqueBounds(run, frame * frameWidth, 0, frameWidth, run.height);
+        EXPECT_EQ(figure.bottom, run.height - 1) << "frame " << frame << " floats or is empty";
+    }
+    const Pixels jump = loadPicture("iceman_jump.png");
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        const Box figure = opaqueBounds(jump, frame * (jump.width / 4), 0, jump.width / 4, jump.height);
+        EXPECT_LE(figure.left, figure.right) << "jump frame " << frame << " is empty";
+    }
+}
+
+TEST_F(AssetPictures, HitPictureShowsWholeWhenCutToARunningFrame)
+{
+    const Pixels run = loadPicture("iceman_run.png");
+    const Pixels hit = loadPicture("iceman_hit.png");
+    ASSERT_GT(run.width, 0);
+    ASSERT_GT(hit.width, 0);
+    const Box everything = opaqueBounds(hit, 0, 0, hit.width, hit.height);
+    const Box insideFrame = opaqueBounds(hit, 0, 0, run.width / 8, run.height);
+    ASSERT_LE(everything.left, everything.right) << "the hit picture is empty";
+    EXPECT_EQ(everything.right, insideFrame.right);
+    EXPECT_EQ(everything.bottom, insideFrame.bottom);
+    EXPECT_EQ(insideFrame.bottom, run.height - 1) << "the recoiling runner should stand where the running one stood";
+}
+
+TEST_F(AssetPictures, ThreeObstaclesSlowTheRunnerAndThreeEndTheRun)
+{
+    int small = 0;
+    int large = 0;
+    int tallestSmall = 0;
+    int shortestLarge = 720;
+    for (int i = 1; i <= 6; ++i)
+    {
+        const std::string name = "obstacle" + std::to_string(i) + ".png";
+        const Pixels obstacle = loadPicture(name);
+        ASSERT_GT(obstacle.width, 0) << name;
+        EXPECT_TRUE(isTight(obstacle)) << name << " has clear margins, which count towards its area";
+        if (obstacle.width * obstacle.height < 10000)
+        {
+            ++small;
+            tallestSmall = std::max(tallestSmall, obstacle.height);
+        }
+        else
+        {
+            ++large;
+            shortestLarge = std::min(shortestLarge, obstacle.height);
+            // A full jump rises about 237 pixels; a wall must leave room to clear it.
+            EXPECT_LE(obstacle.height, 130) << name << " is too tall to jump";
+        }
+    }
+    EXPECT_EQ(small, 3);
+    EXPECT_EQ(large, 3);
+    EXPECT_LT(tallestSmall, shortestLarge) << "size alone should tell the harmless ones from the walls";
+}
+
+TEST_F(AssetPictures, SnowballHasTwoDifferentFrames)
+{
+    const Pixels ball = loadPicture("snowball.png");
+    ASSERT_GT(ball.width, 0);
+    ASSERT_EQ(ball.width % 2, 0);
+    const int frameWidth = ball.width / 2;
+    bool differ = false;
+    for (int y = 0; y < ball.height; ++y)
+    {
+        for (int x = 0; x < frameWidth; ++x)
+        {
+            differ = differ || ball.at(x, y) != ball.at(x + frameWidth, y);
+        }
+    }
+    EXPECT_TRUE(differ) << "a ball whose frames are the same does not roll";
+    const Box first = opaqueBounds(ball, 0, 0, frameWidth, ball.height);
+    const Box second = opaqueBounds(ball, frameWidth, 0, frameWidth, ball.height);
+    EXPECT_EQ(first.bottom - first.top, second.bottom - second.top);
+    EXPECT_EQ(first.right - first.left, second.right - second.left);
+}
+
+TEST_F(AssetPictures, IceSpikePointsLeftAndItsWarningIsSmaller)
+{
+    const Pixels spike = loadPicture("icespike.png");
+    const Pixels warning = loadPicture("icespike_warning.png");
+    ASSERT_GT(spike.width, 0);
+    ASSERT_GT(warning.width, 0);
+    EXPECT_LT(spike.height, 720);
+    EXPECT_TRUE(isTight(spike));
+    EXPECT_TRUE(isTight(warning));
+    // Thin at the left end, thick at the right: the tip leads.
+    const int tenth = spike.width / 10;
+    const Box tip = opaqueBounds(spike, 0, 0, tenth, spike.height);
+    const Box back = opaqueBounds(spike, spike.width - 3 * tenth, 0, tenth, spike.height);
+    EXPECT_LT(tip.bottom - tip.top, (back.bottom - back.top) / 2);
+    EXPECT_LT(warning.width * warning.height, spike.width * spike.height);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sounds
+
+// A sound's samples per channel as fractions of full scale.
+struct Sound
+{
+    unsigned int frequency = 0;
+    ALLEGRO_AUDIO_DEPTH depth = ALLEGRO_AUDIO_DEPTH_INT16;
+    std::vector<std::vector<double>> channels;
+
+    std::size_t length() const { return channels.empty() ? 0 : channels[0].size(); }
+    double seconds() const { return frequency == 0 ? 0.0 : static_cast<double>(length()) / frequency; }
+};
+
+double decibels(double fraction)
+{
+    return 20.0 * std::log10(std::max(fraction, 1e-9));
+}
+
+double peakOf(const Sound& sound)
+{
+    double peak = 0.0;
+    for (const auto& channel : sound.channels)
+    {
+        for (double sample : channel)
+        {
+            peak = std::max(peak, std::fabs(sample));
+        }
+    }
+    return peak;
+}
+
+double rmsOf(const std::vector<double>& samples, std::size_t first, std::size_t count)
+{
+    double sum = 0.0;
+    for (std::size_t i = first; i < first + count; ++i)
+    {
+        sum += samples[i] * samples[i];
+    }
+    return count == 0 ? 0.0 : std::sqrt(sum / count);
+}
+
+double rmsOf(const Sound& sound)
+{
+    double sum = 0.0;
+    for (const auto& channel : sound.channels)
+    {
+        const double rms = rmsOf(channel, 0, channel.size());
+        sum += rms * rms;
+    }
+    return sound.channels.empty() ? 0.0 : std::sqrt(sum / sound.channels.size());
+}
+
+// A loop plays on without a click when the step from its last sample to its first is no larger than the
+// ordinary steps between neighbouring samples inside it (all but the largest one in a thousand), and
+// without a gap when neither end is silent.
+bool loopsSeamlessly(const std::vector<double>& samples, unsigned int frequency)
+{
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+    {
+        steps.push_back(std::fabs(samples[i] - samples[i - 1]));
+    }
+    std::sort(steps.begin(), steps.end());
+    const double ordinary = steps[steps.size() * 999 / 1000];
+    const double wrap = std::fabs(samples.front() - samples.back());
+    const std::size_t edge = frequency / 20;
+    const bool endsSound = decibels(rmsOf(samples, 0, edge)) > -50.0 &&
+                           decibels(rmsOf(samples, samples.size() - edge, edge)) > -50.0;
+    return wrap <= ordinary && endsSound;
+}
+
+std::vector<double> tone(double cycles, std::size_t length, std::size_t silentTail)
+{
+    std::vector<double> samples(length + silentTail, 0.0);
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        samples[i] = 0.5 * std::sin(6.283185307179586 * cycles * i / length);
+    }
+    return samples;
+}
+
+TEST(AssetLoopCheck, TellsASeamlessToneFromACutOrAGap)
+{
+    EXPECT_TRUE(loopsSeamlessly(tone(100.0, 44100, 0), 44100));
+    EXPECT_FALSE(loopsSeamlessly(tone(100.25, 44100, 0), 44100)) << "cut at the top of a wave: a click";
+    EXPECT_FALSE(loopsSeamlessly(tone(100.0, 44100, 4410), 44100)) << "silence before the repeat: a gap";
+}
+
+// Allegro's sample loader needs the audio addon installed, but not a sound device: the install prepares the
+// sample support even when it finds no device. The quiet OSS driver is asked for so that a machine without
+// sound does not fill the log with ALSA's complaints; the previous setting is restored afterwards.
+class AssetSounds : public ::testing::Test
+{
+protected:
+    static std::map<std::string, Sound>* sounds;
+    static std::string previousDriver;
+    static bool hadDriverSetting;
+
+    static void SetUpTestSuite()
+    {
+        startAllegro();
+        ALLEGRO_CONFIG* config = al_get_system_config();
+        const char* driver = al_get_config_value(config, "audio", "driver");
+        hadDriverSetting = driver != nullptr;
+        previousDriver = driver != nullptr ? driver : "";
+        al_set_config_value(config, "audio", "driver", "oss");
+        al_install_audio();
+        sounds = new std::map<std::string, Sound>();
+        for (const char* name : {"xjump.wav", "linkhurt.wav", "xdeath.wav", "xland.wav", "nuclearwarning.wav",
+                                 "mandrillstage.ogg", "guilestheme.ogg"})
+        {
+            (*sounds)[name] = decode(name);
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete sounds;
+        sounds = nullptr;
+        al_uninstall_audio();
+        ALLEGRO_CONFIG* config = al_get_system_config();
+        if (hadDriverSetting)
+        {
+            al_set_config_value(config, "audio", "driver", previousDriver.c_str());
+        }
+        else
+        {
+            al_remove_config_key(config, "audio", "driver");
+        }
+    }
+
+    static Sound decode(const std::string& name)
+    {
+        Sound sound;
+        ALLEGRO_SAMPLE* sample = al_load_sample(assetPath("audio/" + name).string().c_str());
+        if (sample == nullptr)
+        {
+            return sound;
+        }
+        sound.frequency = al_get_sample_frequency(sample);
+        sound.depth = al_get_sample_depth(sample);
+        const std::size_t channelCount = al_get_channel_count(al_get_sample_channels(sample));
+        const std::size_t length = al_get_sample_length(sample);
+        sound.channels.assign(channelCount, std::vector<double>(length));
+        if (sound.depth == ALLEGRO_AUDIO_DEPTH_INT16)
+        {
+            const auto* data = static_cast<const std::int16_t*>(al_get_sample_data(sample));
+            for (std::size_t i = 0; i < length; ++i)
+            {
+                for (std::size_t c = 0; c < channelCount; ++c)
+                {
+                    sound.channels[c][i] = data[i * channelCount + c] / 32768.0;
+                }
+            }
+        }
+        al_destroy_sample(sample);
+        return sound;
+    }
+
+    static const Sound& sound(const std::string& name) { return sounds->at(name); }
+};
+
+std::map<std::string, Sound>* AssetSounds::sounds = nullptr;
+std::string AssetSounds::previousDriver;
+bool AssetSounds::hadDriverSetting = false;
+
+const char* const EFFECTS[] = {"xjump.wav", "linkhurt.wav", "xdeath.wav", "xland.wav", "nuclearwarning.wav"};
+const char* const MUSIC[] = {"mandrillstage.ogg", "guilestheme.ogg"};
+
+TEST_F(AssetSounds, EffectsAreSixteenBitPcmAt44100Hz)
+{
+    for (const char* name : EFFECTS)
+    {
+        const Sound& effect = sound(name);
+        ASSERT_GT(effect.length(), 0u) << name << " does not decode";
+        EXPECT_EQ(effect.depth, ALLEGRO_AUDIO_DEPTH_INT16) << name;
+        EXPECT_EQ(effect.frequency, 44100u) << name;
+        EXPECT_GT(decibels(peakOf(effect)), -12.0) << name << " is nearly silent";
+    }
+}
+
+TEST_F(AssetSounds, MusicLastsHalfAMinuteToAMinuteAndStaysUnderTwoMegabytes)
+{
+    for (const char* name : MUSIC)
+    {
+        const Sound& music = sound(name);
+        ASSERT_GT(music.length(), 0u) << name << " does not decode";
+        EXPECT_GE(music.seconds(), 30.0) << name;
+        EXPECT_LE(music.seconds(), 60.0) << name;
+        EXPECT_LT(fs::file_size(assetPath(std::string("audio/") + name)), 2u * 1024 * 1024) << name;
+    }
+}
+
+TEST_F(AssetSounds, NothingPeaksAboveMinusOneDecibel)
+{
+    for (const auto& [name, decoded] : *sounds)
+    {
+        ASSERT_GT(decoded.length(), 0u) << name << " does not decode";
+        EXPECT_LE(decibels(peakOf(decoded)), -1.0) << name;
+    }
+}
+
+TEST_F(AssetSounds, MusicIsQuieterThanTheEffects)
+{
+    double loudestEffectPeak = 0.0;
+    double quietestEffectRms = 1.0;
+    for (const char* name : EFFECTS)
+    {
+        loudestEffectPeak = std::max(loudestEffectPeak, peakOf(sound(name)));
+        quietestEffectRms = std::min(quietestEffectRms, rmsOf(sound(name)));
+    }
+    for (const char* name : MUSIC)
+    {
+        EXPECT_LE(decibels(peakOf(sound(name))), decibels(loudestEffectPeak) - 5.0) << name;
+        EXPECT_LT(rmsOf(sound(name)), quietestEffectRms) << name;
+    }
+}
+
+TEST_F(AssetSounds, SirenAndMusicLoopWithoutAClickOrAGap)
+{
+    for (const char* name : {"nuclearwarning.wav", "mandrillstage.ogg", "guilestheme.ogg"})
+    {
+        const Sound& loop = sound(name);
+        ASSERT_GT(loop.length(), 0u) << name << " does not decode";
+        for (std::size_t c = 0; c < loop.channels.size(); ++c)
+        {
+            EXPECT_TRUE(loopsSeamlessly(loop.channels[c], loop.frequency)) << name << ", channel " << c;
+        }
+    }
+}
+}
