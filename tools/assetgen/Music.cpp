@@ -111,7 +111,7 @@ Synth::Signal run()
     const PulseVoice arp{0.125, 0.002, 0.06, 0.3, 0.03, 0.0, 0.12, 0.4};
     song.playPulse(arpeggio(chords, 16, 16, {0, 1, 2, 3}, 1, stepsPerBar, 5), arp);
 
-    const std::string groove = eightBars("x.....x.x...x...", "x.....x.x.......");
+    const std::string groove = eightBars("x.....x.x.....x.", "x.....x.x.......");
     const std::string halfTime = eightBars("x.........x.....", "x.........x.x.x.");
     song.playKick(groove + groove + groove + halfTime, 0.55);
     song.playSnare(eightBars("....x.......x...", "....x.......xgxx") + eightBars("....x.......x..g", "....x...x.x.xxxx") +
@@ -135,7 +135,7 @@ Synth::Signal menu()
     song.playPulse(tune, lead);
     song.addEcho(leadPart, 0.5, 0.35, 3);
 
-    song.playBass(bassLine(chords, {{0, 4}, {7, 2}, {12, 2}}, stepsPerBar, 38), 0.36);
+    song.playBass(bassLine(chords, {{0, 4}, {7, 2}, {12, 2}}, stepsPerBar, 38), 0.3);
     const PulseVoice harp{0.125, 0.003, 0.25, 0.0, 0.2, 0.0, 0.1, -0.3};
     song.playPulse(arpeggio(chords, 0, 8, {0, 2, 3, 2}, 2, stepsPerBar, 4), harp);
     song.playPulse(arpeggio(chords, 8, 8, {0, 1, 2, 3, 2, 1, 0, 2}, 1, stepsPerBar, 4), harp);
