@@ -13,11 +13,11 @@
 class Game
 {
 public:
-    static const short STATE_GAME = 0;
-    static const short STATE_START = 1;
-    static const short STATE_OVER = 2;
-    static const short STATE_HIGHSCORE = 3;
-    static const short STATE_INSTRUCTIONS = 4;
+    static constexpr short STATE_GAME = 0;
+    static constexpr short STATE_START = 1;
+    static constexpr short STATE_OVER = 2;
+    static constexpr short STATE_HIGHSCORE = 3;
+    static constexpr short STATE_INSTRUCTIONS = 4;
 
     static short GAMESTATE;
     static Highscores highscores;

@@ -97,6 +97,11 @@ struct SizeCase
     const char* problem;
 };
 
+void PrintTo(const SizeCase& sizeCase, std::ostream* out)
+{
+    *out << sizeCase.file;
+}
+
 class GameContentSizes : public GameContentTest, public ::testing::WithParamInterface<SizeCase>
 {
 };
@@ -115,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"img/second_layer_background.png", 1279, 720, "a background layer must be 1280 pixels wide"},
         SizeCase{"img/iceman_run.png", 388, 64, "the sheet's width does not divide into 8 equal frames"},
         SizeCase{"img/iceman_jump.png", 190, 70, "the sheet's width does not divide into 4 equal frames"},
-        SizeCase{"img/snowball.png", 65, 32, "the sheet's width does not divide into 2 equal frames"}));
+        SizeCase{"img/snowball.png", 65, 32, "the sheet's width does not divide into 2 equal frames"}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return fs::path(info.param.file).stem().string(); });
 
 TEST_F(GameContentTest, PicturesWithinTheLimitsAreAccepted)
 {

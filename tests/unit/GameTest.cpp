@@ -66,6 +66,11 @@ struct KeyCase
     bool expectedQuit;
 };
 
+void PrintTo(const KeyCase& keyCase, std::ostream* out)
+{
+    *out << keyCase.name;
+}
+
 class GameKeys : public GameTest, public ::testing::WithParamInterface<KeyCase>
 {
 };

@@ -45,6 +45,11 @@ struct LoadCase
     Table expected;
 };
 
+void PrintTo(const LoadCase& loadCase, std::ostream* out)
+{
+    *out << loadCase.name;
+}
+
 class HighscoresLoad : public ::testing::TestWithParam<LoadCase>
 {
 protected:
@@ -89,6 +94,11 @@ struct InsertCase
     int newScore;
     Table after;
 };
+
+void PrintTo(const InsertCase& insertCase, std::ostream* out)
+{
+    *out << insertCase.name;
+}
 
 class HighscoresInsert : public ::testing::TestWithParam<InsertCase>
 {

@@ -4,6 +4,7 @@
 #include "allegro.h"
 
 #include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
 #include <allegro5/allegro_primitives.h>
@@ -27,6 +28,9 @@ public:
         ASSERT_TRUE(al_init_image_addon());
         ASSERT_TRUE(al_init_primitives_addon());
         ASSERT_TRUE(al_init_font_addon());
+        // Samples can only be made once audio has been asked for, even when no device answers;
+        // the game's sound layer is never started here, so nothing is played.
+        al_install_audio();
         ASSERT_TRUE(al_init_acodec_addon());
         al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
     }
@@ -43,6 +47,7 @@ public:
             al_destroy_font(Allegro::fontGameOver);
             Allegro::fontGameOver = nullptr;
         }
+        al_uninstall_audio();
         al_uninstall_system();
     }
 };
