@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the run screen's benchmarks in a 1280 x 720 window under a private Xvfb and prints the
+# median tick and frame times and the frame's cost against an empty frame of the same run.
+#   bench/run.sh [BUILD_DIR]      (default: build; the build is brought up to date first)
+# BENCH_DISPLAY picks the X display number (default 58); BENCH_REPETITIONS the repetitions (10).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+display=:${BENCH_DISPLAY:-58}
+repetitions=${BENCH_REPETITIONS:-10}
+
+scripts/setup.sh --test
+cmake -S . -B "$build" >/dev/null
+cmake --build "$build" --target scene_bench -j2 >/dev/null
+
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb"' EXIT
+for _ in $(seq 50); do
+    [[ -S /tmp/.X11-unix/X${display#:} ]] && break
+    sleep 0.1
+done
+
+results=$(mktemp)
+DISPLAY=$display "$build/bench/scene_bench" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_out="$results" --benchmark_out_format=json
+
+python3 - "$results" <<'PYTHON'
+import json
+import sys
+
+with open(sys.argv[1]) as results:
+    runs = json.load(results)["benchmarks"]
+median = {run["run_name"]: run for run in runs if run.get("aggregate_name") == "median"}
+empty, tick, frame = (median[name] for name in ("BM_EmptyFrame/real_time", "BM_SceneTick/real_time",
+                                                 "BM_SceneFrame/real_time"))
+print(f"median tick             {tick['real_time']:9.1f} us")
+print(f"median frame            {frame['real_time']:9.1f} us  ({frame['process_cpu_us']:.1f} us CPU, all threads)")
+print(f"median empty frame      {empty['real_time']:9.1f} us  ({empty['process_cpu_us']:.1f} us CPU, all threads)")
+print(f"frame / empty frame     {frame['real_time'] / empty['real_time']:9.2f}  "
+      f"(CPU {frame['process_cpu_us'] / empty['process_cpu_us']:.2f})")
+PYTHON
+rm -f "$results"
