@@ -482,23 +482,29 @@ TEST(AssetLoopCheck, TellsASeamlessToneFromACutOrAGap)
 
 // Allegro's sample loader needs the audio addon installed, but not a sound device: the install prepares the
 // sample support even when it finds no device. The quiet OSS driver is asked for so that a machine without
-// sound does not fill the log with ALSA's complaints; the previous setting is restored afterwards.
+// sound does not fill the log with ALSA's complaints; the previous setting is restored afterwards. The audio
+// addon stays installed for the rest of the binary, which takes it down with the library at exit.
 class AssetSounds : public ::testing::Test
 {
 protected:
     static std::map<std::string, Sound>* sounds;
-    static std::string previousDriver;
-    static bool hadDriverSetting;
 
     static void SetUpTestSuite()
     {
         startAllegro();
         ALLEGRO_CONFIG* config = al_get_system_config();
         const char* driver = al_get_config_value(config, "audio", "driver");
-        hadDriverSetting = driver != nullptr;
-        previousDriver = driver != nullptr ? driver : "";
+        const std::string previousDriver = driver != nullptr ? driver : "";
         al_set_config_value(config, "audio", "driver", "oss");
         al_install_audio();
+        if (previousDriver.empty())
+        {
+            al_remove_config_key(config, "audio", "driver");
+        }
+        else
+        {
+            al_set_config_value(config, "audio", "driver", previousDriver.c_str());
+        }
         sounds = new std::map<std::string, Sound>();
         for (const char* name : {"xjump.wav", "linkhurt.wav", "xdeath.wav", "xland.wav", "nuclearwarning.wav",
                                  "mandrillstage.ogg", "guilestheme.ogg"})
@@ -511,16 +517,6 @@ protected:
     {
         delete sounds;
         sounds = nullptr;
-        al_uninstall_audio();
-        ALLEGRO_CONFIG* config = al_get_system_config();
-        if (hadDriverSetting)
-        {
-            al_set_config_value(config, "audio", "driver", previousDriver.c_str());
-        }
-        else
-        {
-            al_remove_config_key(config, "audio", "driver");
-        }
     }
 
     static Sound decode(const std::string& name)
@@ -555,8 +551,6 @@ protected:
 };
 
 std::map<std::string, Sound>* AssetSounds::sounds = nullptr;
-std::string AssetSounds::previousDriver;
-bool AssetSounds::hadDriverSetting = false;
 
 const char* const EFFECTS[] = {"xjump.wav", "linkhurt.wav", "xdeath.wav", "xland.wav", "nuclearwarning.wav"};
 const char* const MUSIC[] = {"mandrillstage.ogg", "guilestheme.ogg"};
