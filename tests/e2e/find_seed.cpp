@@ -1,0 +1,181 @@
+// Finds seeds for the seeded end-to-end sessions. For each seed it plays, without a window, the
+// run the game plays from that seed when no key is pressed (the game seeds rand once at start-up
+// and the menus draw no random numbers), and prints when things happen in it:
+//
+//   find_seed <repository root> <first seed> <number of seeds>
+//
+// One line per seed, ticks counted from the first tick of the run, -1 for never:
+//   seed death_tick distance obstacle_tick obstacle_picture obstacle_y spike_tick snowball_tick snow_tick
+// A snowfall lasts a number of drawn frames, so a run is only the same tick by tick until it snows.
+
+#include "Game.h"
+#include "GameContent.h"
+#include "GameScreen.h"
+#include "Highscores.h"
+#include "StartupError.h"
+#include "allegro.h"
+
+#include <allegro5/allegro_acodec.h>
+#include <allegro5/allegro_audio.h>
+#include <allegro5/allegro_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+// The run screen opens its members to its test fixture; the finder is one.
+class GameScreenTest
+{
+public:
+    explicit GameScreenTest(GameScreen& screen) : screen(screen) {}
+
+    bool spikeAnnounced() const { return screen.icespikeActive; }
+    bool snowballInPlay() const { return screen.snowballActive; }
+    bool snowing() const { return screen.snowTimer > 0; }
+    const std::vector<Obstacle>& obstacles() const { return screen.obstacles; }
+
+private:
+    GameScreen& screen;
+};
+
+namespace
+{
+const int LONGEST_RUN = 20000;
+
+struct RunEvents
+{
+    int deathTick = -1;
+    int distance = -1;
+    int obstacleTick = -1;
+    int obstaclePicture = -1;
+    int obstacleY = -1;
+    int spikeTick = -1;
+    int snowballTick = -1;
+    int snowTick = -1;
+};
+
+int pictureNumber(ALLEGRO_BITMAP* picture)
+{
+    ALLEGRO_BITMAP* const pictures[] = {GameContent::BMP_GAME_OBSTACLE1, GameContent::BMP_GAME_OBSTACLE2,
+                                        GameContent::BMP_GAME_OBSTACLE3, GameContent::BMP_GAME_OBSTACLE4,
+                                        GameContent::BMP_GAME_OBSTACLE5, GameContent::BMP_GAME_OBSTACLE6};
+    for (int i = 0; i < 6; ++i)
+    {
+        if (pictures[i] == picture)
+        {
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+void noteFirst(int& tick, bool happened, int now)
+{
+    if (tick < 0 && happened)
+    {
+        tick = now;
+    }
+}
+
+void noteObstacle(RunEvents& events, const GameScreenTest& view, int now)
+{
+    if (events.obstacleTick >= 0)
+    {
+        return;
+    }
+    for (const Obstacle& obstacle : view.obstacles())
+    {
+        if (obstacle.m_position.x < SCREEN_WIDTH)
+        {
+            events.obstacleTick = now;
+            events.obstaclePicture = pictureNumber(obstacle.m_image);
+            events.obstacleY = static_cast<int>(obstacle.m_position.y);
+            return;
+        }
+    }
+}
+
+// The game seeds rand after its static data and before it builds the run screen; the run then
+// starts from the menus, which draw nothing.
+RunEvents playRun(unsigned seed)
+{
+    srand(seed);
+    GameScreen screen;
+    GameScreenTest view(screen);
+    std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), -1);
+    Game::GAMESTATE = Game::STATE_GAME;
+    screen.newGame();
+    RunEvents events;
+    for (int tick = 1; tick <= LONGEST_RUN && events.deathTick < 0; ++tick)
+    {
+        screen.update();
+        noteObstacle(events, view, tick);
+        noteFirst(events.spikeTick, view.spikeAnnounced(), tick);
+        noteFirst(events.snowballTick, view.snowballInPlay(), tick);
+        noteFirst(events.snowTick, view.snowing(), tick);
+        noteFirst(events.deathTick, Game::GAMESTATE == Game::STATE_OVER, tick);
+    }
+    events.distance = Highscores::ordenedHighscores[0];
+    return events;
+}
+
+bool startAllegro(const char* root)
+{
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit) || !al_init_image_addon() || !al_init_acodec_addon())
+    {
+        std::fprintf(stderr, "find_seed: Allegro could not be started\n");
+        return false;
+    }
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    // Samples can only be made once audio has been installed, even without a device; the OSS
+    // driver fails quietly where there is none, and the run plays silently.
+    al_set_config_value(al_get_system_config(), "audio", "driver", "oss");
+    al_install_audio();
+    std::filesystem::current_path(root);
+    try
+    {
+        GameContent::loadContent();
+    }
+    catch (const StartupError& error)
+    {
+        std::fprintf(stderr, "find_seed: %s\n", error.what());
+        return false;
+    }
+    return true;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fprintf(stderr, "usage: find_seed <repository root> <first seed> <number of seeds>\n");
+        return 2;
+    }
+    if (!startAllegro(argv[1]))
+    {
+        return 1;
+    }
+    // A death records its score, which may write a score file: keep it in a folder of its own.
+    std::string scratch = (std::filesystem::temp_directory_path() / "find_seed-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr)
+    {
+        std::fprintf(stderr, "find_seed: no scratch folder\n");
+        return 1;
+    }
+    std::filesystem::current_path(scratch);
+    const unsigned first = static_cast<unsigned>(std::stoul(argv[2]));
+    const unsigned count = static_cast<unsigned>(std::stoul(argv[3]));
+    std::printf("seed death_tick distance obstacle_tick obstacle_picture obstacle_y spike_tick snowball_tick snow_tick\n");
+    for (unsigned seed = first; seed < first + count; ++seed)
+    {
+        const RunEvents e = playRun(seed);
+        std::printf("%u %d %d %d %d %d %d %d %d\n", seed, e.deathTick, e.distance, e.obstacleTick, e.obstaclePicture,
+                    e.obstacleY, e.spikeTick, e.snowballTick, e.snowTick);
+    }
+    std::filesystem::current_path(argv[1]);
+    std::filesystem::remove_all(scratch);
+    return 0;
+}

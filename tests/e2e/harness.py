@@ -1,0 +1,322 @@
+"""Runs the real game as a player would: its own X server, its own sound server recording
+everything the game plays, a scratch working folder, real key presses and screenshots.
+
+Every process started here is stopped by its id when the session ends, also on failure."""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+WIDTH, HEIGHT = 1280, 720
+SAMPLE_RATE = 44100
+RECORDING_CHANNELS = 2
+SINK = "e2e"
+# Screens are polled this often; a screenshot itself takes about a tenth of a second.
+POLL_INTERVAL = 0.05
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class SessionError(AssertionError):
+    pass
+
+
+def parse_arguments(extra=None):
+    """The command line every test script takes from CTest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True, help="the icerunner binary")
+    parser.add_argument("--root", required=True, help="the repository root, holding img/, audio/ and the font")
+    parser.add_argument("--time-shim", help="the library that fixes time() for seeded sessions")
+    if extra:
+        extra(parser)
+    return parser.parse_args()
+
+
+def run_checks(checks):
+    """Runs named check functions in order; a failure names the check and ends the script."""
+    failures = 0
+    for check in checks:
+        print("--", check.__name__, flush=True)
+        try:
+            check()
+        except AssertionError as error:
+            failures += 1
+            print("FAILED:", check.__name__, "-", error, flush=True)
+    print("%d passed, %d failed" % (len(checks) - failures, failures), flush=True)
+    sys.exit(1 if failures else 0)
+
+
+def wait_until(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = condition()
+        if result is not None and result is not False:
+            return result
+        time.sleep(POLL_INTERVAL)
+    raise SessionError("timed out after %.0f s waiting for %s" % (timeout, what))
+
+
+class Session:
+    """One game process with its own Xvfb, its own PulseAudio (unless sound is off) and a
+    scratch working folder. Use as a context manager."""
+
+    def __init__(self, args, highscores=None, sound=True, omit=(), seed=None, name="session"):
+        self.args = args
+        self.highscores_text = highscores
+        self.sound = sound
+        self.omit = set(omit)
+        self.seed = seed
+        self.name = name
+        self.processes = []
+        self.game = None
+        self.display = None
+        self.keys_held = set()
+
+    # -- set-up and tear-down ------------------------------------------------------------
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix="icerunner-e2e-%s-" % self.name)
+        try:
+            self.workdir = self._make_workdir()
+            self._start_xvfb()
+            if self.sound:
+                self._start_pulseaudio()
+                self._start_recording()
+            return self
+        except BaseException:
+            self._stop_all()
+            raise
+
+    def __exit__(self, kind, value, traceback):
+        self._stop_all()
+        if os.environ.get("ICERUNNER_E2E_KEEP"):
+            print("kept", self.folder, flush=True)
+        else:
+            shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+    def _path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    def _start(self, command, log, env=None, **options):
+        with open(self._path(log), "wb") as output:
+            process = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT,
+                                       stdin=subprocess.DEVNULL, env=env, **options)
+        self.processes.append(process)
+        return process
+
+    def _stop_all(self):
+        if self.game is not None and self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes = []
+
+    def _make_workdir(self):
+        workdir = self._path("work")
+        os.mkdir(workdir)
+        for entry in ("img", "audio", "fp_default.ttf"):
+            if entry not in self.omit:
+                os.symlink(os.path.join(self.args.root, entry), os.path.join(workdir, entry))
+        if self.highscores_text is not None:
+            with open(os.path.join(workdir, "highscores.txt"), "w") as table:
+                table.write(self.highscores_text)
+        return workdir
+
+    def _start_xvfb(self):
+        reader, writer = os.pipe()
+        try:
+            self._start(["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+                         "-nolisten", "tcp", "-noreset"], "xvfb.log", pass_fds=(writer,))
+        finally:
+            os.close(writer)
+        with os.fdopen(reader) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise SessionError("Xvfb did not start; see its log")
+        self.display = ":" + number
+
+    def _pulse_env(self):
+        env = dict(os.environ, XDG_RUNTIME_DIR=self._path("runtime"), HOME=self._path("home"),
+                   PULSE_SERVER="unix:" + self._path("runtime", "pulse", "native"))
+        env.pop("DISPLAY", None)
+        return env
+
+    def _start_pulseaudio(self):
+        os.mkdir(self._path("runtime"), 0o700)
+        os.mkdir(self._path("home"), 0o700)
+        env = self._pulse_env()
+        self._start(["pulseaudio", "--system=false", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                     "--disallow-exit", "--log-target=stderr",
+                     "--load=module-native-protocol-unix",
+                     "--load=module-null-sink sink_name=%s rate=%d channels=%d" % (SINK, SAMPLE_RATE, RECORDING_CHANNELS)],
+                    "pulseaudio.log", env=env)
+        wait_until(lambda: self._pactl("info"), 10, "the sound server")
+        if not self._pactl("set-default-sink", SINK):
+            raise SessionError("could not make the null sink the default")
+
+    def _pactl(self, *arguments):
+        result = subprocess.run(["pactl"] + list(arguments), env=self._pulse_env(),
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return True if result.returncode == 0 else None
+
+    def _start_recording(self):
+        self.recording_file = self._path("recording.raw")
+        with open(self.recording_file, "wb") as raw:
+            process = subprocess.Popen(["parec", "--device=%s.monitor" % SINK, "--format=s16le",
+                                        "--rate=%d" % SAMPLE_RATE, "--channels=%d" % RECORDING_CHANNELS, "--raw"],
+                                       stdout=raw, stderr=subprocess.DEVNULL, env=self._pulse_env())
+        self.processes.append(process)
+        self.parec = process
+        # The recording must be running before the game makes its first sound.
+        wait_until(lambda: os.path.getsize(self.recording_file) > 0 or None, 10, "the recording to start")
+
+    # -- the game -------------------------------------------------------------------------
+
+    def game_env(self):
+        env = dict(os.environ, DISPLAY=self.display, HOME=self._path("home"))
+        env["ASAN_OPTIONS"] = "verify_asan_link_order=0:" + env.get("ASAN_OPTIONS", "")
+        env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0:%s" % (
+            os.path.join(HERE, "lsan.supp"), env.get("LSAN_OPTIONS", ""))
+        if self.sound:
+            env.update(XDG_RUNTIME_DIR=self._path("runtime"),
+                       PULSE_SERVER="unix:" + self._path("runtime", "pulse", "native"))
+        else:
+            self._cut_off_sound(env)
+        if self.seed is not None:
+            if not self.args.time_shim:
+                raise SessionError("a seeded session needs --time-shim")
+            env["LD_PRELOAD"] = self.args.time_shim
+            env["ICERUNNER_FIXED_TIME"] = str(self.seed)
+        return env
+
+    def _cut_off_sound(self, env):
+        """No sound server and no other route to a sound card."""
+        empty_config = self._path("empty-alsa.conf")
+        open(empty_config, "w").close()
+        runtime = self._path("no-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env.update(PULSE_SERVER="unix:" + self._path("no-such-socket"), XDG_RUNTIME_DIR=runtime,
+                   ALSA_CONFIG_PATH=empty_config)
+
+    def start_game(self):
+        self.stdout_file = self._path("game.stdout")
+        self.stderr_file = self._path("game.stderr")
+        with open(self.stdout_file, "wb") as out, open(self.stderr_file, "wb") as err:
+            self.game = subprocess.Popen([self.args.game], cwd=self.workdir, env=self.game_env(),
+                                         stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+        self.started_at = time.monotonic()
+        return self.game
+
+    def find_window(self, timeout=30):
+        """Waits until the game's window is mapped and gives it the keyboard focus."""
+        def mapped_window():
+            self._require_running()
+            result = self._xdotool("search", "--onlyvisible", "--name", "^icerunner$", check=False)
+            return result.split()[0] if result.strip() else None
+        self.window = wait_until(mapped_window, timeout, "the game's window")
+        self._xdotool("windowfocus", "--sync", self.window)
+        return self.window
+
+    def _require_running(self):
+        if self.game.poll() is not None:
+            raise SessionError("the game exited with status %d; stderr: %r" % (self.game.returncode, self.stderr()))
+
+    def _xdotool(self, *arguments, check=True):
+        result = subprocess.run(["xdotool"] + list(arguments), env=dict(os.environ, DISPLAY=self.display),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        if check and result.returncode != 0:
+            raise SessionError("xdotool %s failed: %s" % (" ".join(arguments), result.stderr))
+        return result.stdout
+
+    def key_down(self, key):
+        self._require_running()
+        self._xdotool("keydown", key)
+        self.keys_held.add(key)
+
+    def key_up(self, key):
+        self._xdotool("keyup", key)
+        self.keys_held.discard(key)
+
+    def press(self, key, hold=0.05):
+        """One real press: the game sees a key-down and, a moment later, a key-up."""
+        self.key_down(key)
+        time.sleep(hold)
+        self.key_up(key)
+        return time.monotonic()
+
+    def screenshot(self):
+        """The whole screen as an H x W x 3 array of uint8."""
+        path = self._path("screen.bmp")
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", path], check=True,
+                       stderr=subprocess.DEVNULL)
+        with Image.open(path) as picture:
+            return np.asarray(picture.convert("RGB"))
+
+    def save_screenshot(self, shot, name):
+        """Keeps a screenshot in the session folder (kept on request, for looking at failures)."""
+        Image.fromarray(shot).save(self._path(name + ".png"))
+
+    def wait_for_screen(self, is_shown, what, timeout=20):
+        """Polls screenshots until is_shown(shot) holds; returns that screenshot."""
+        def shown():
+            self._require_running()
+            shot = self.screenshot()
+            return shot if is_shown(shot) else None
+        try:
+            shot = wait_until(shown, timeout, what)
+        except SessionError:
+            self.save_screenshot(self.screenshot(), "timed-out")
+            raise
+        self.save_screenshot(shot, what.replace(" ", "-"))
+        return shot
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.game.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise SessionError("the game did not exit within %d s" % timeout)
+
+    def run_to_exit(self, timeout=60):
+        """Starts the game and waits for it to end on its own (start-up failures)."""
+        self.start_game()
+        return self.wait_exit(timeout)
+
+    def stdout(self):
+        with open(self.stdout_file, "rb") as out:
+            return out.read().decode(errors="replace")
+
+    def stderr(self):
+        with open(self.stderr_file, "rb") as err:
+            return err.read().decode(errors="replace")
+
+    def highscores(self):
+        """The score file as a list of lines, or None when there is none."""
+        path = os.path.join(self.workdir, "highscores.txt")
+        if not os.path.exists(path):
+            return None
+        with open(path) as table:
+            return table.read().splitlines()
+
+    def recording(self, tail=1.0):
+        """Stops the recording after `tail` seconds more and returns it as mono floats in -1 .. 1."""
+        time.sleep(tail)
+        self.parec.send_signal(signal.SIGTERM)
+        self.parec.wait(timeout=5)
+        raw = np.fromfile(self.recording_file, dtype="<i2")
+        raw = raw[: len(raw) // RECORDING_CHANNELS * RECORDING_CHANNELS].reshape(-1, RECORDING_CHANNELS)
+        return raw.astype(np.float64).mean(axis=1) / 32768.0

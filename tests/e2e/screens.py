@@ -1,0 +1,312 @@
+"""Reads the game's screens from screenshots: which picture is shown, where the text lines
+stand, and where a sprite's picture appears.
+
+Pictures are drawn unscaled at whole-pixel positions, so a picture's opaque pixels appear in the
+screenshot with their exact colours; a small tolerance absorbs rounding in the renderer."""
+
+import os
+from collections import namedtuple
+
+import numpy as np
+from PIL import Image, ImageFont
+
+from harness import WIDTH, HEIGHT
+
+# Colour difference (per channel) below which two pixels count as the same.
+SAME_COLOUR = 12
+# The game's text is white; its anti-aliased edges are grey, its strokes pure white.
+WHITE = 235
+# Rows of text closer than this belong to one line.
+LINE_GAP = 3
+# Glyph bearings: how far the ink of a line may start right of or below its anchor.
+MAX_BEARING = 8
+
+Line = namedtuple("Line", "top bottom left right white")
+
+FONT_SIZE = 25
+_fonts = {}
+
+
+def load_picture(root, name):
+    """A picture of the game as an H x W x 4 uint8 array (opaque pictures get alpha 255)."""
+    with Image.open(os.path.join(root, "img", name)) as picture:
+        return np.asarray(picture.convert("RGBA"))
+
+
+def frames(sheet, count):
+    """The frames of a horizontal sprite sheet, left to right."""
+    width = sheet.shape[1] // count
+    return [sheet[:, i * width:(i + 1) * width] for i in range(count)]
+
+
+def colours_differ(a, b, tolerance=SAME_COLOUR):
+    """Where two arrays of RGB pixels (broadcast against each other) differ in some channel."""
+    result = None
+    for channel in range(3):
+        differ = np.abs(a[..., channel].astype(np.int16) - b[..., channel].astype(np.int16)) > tolerance
+        result = differ if result is None else result | differ
+    return result
+
+
+def differs(shot, picture, tolerance=SAME_COLOUR):
+    """Pixels of the screenshot that are not the picture's colour."""
+    return colours_differ(shot, picture, tolerance)
+
+
+def text_lines(ink, shot):
+    """Groups the rows that hold ink into lines of text, top to bottom."""
+    rows = np.flatnonzero(ink.any(axis=1))
+    if not len(rows):
+        return []
+    breaks = np.flatnonzero(np.diff(rows) > LINE_GAP)
+    starts = np.concatenate(([rows[0]], rows[breaks + 1]))
+    ends = np.concatenate((rows[breaks], [rows[-1]]))
+    white = shot.min(axis=2) >= WHITE
+    lines = []
+    for top, bottom in zip(starts, ends):
+        columns = np.flatnonzero(ink[top:bottom + 1].any(axis=0))
+        count = int((white[top:bottom + 1] & ink[top:bottom + 1]).sum())
+        lines.append(Line(int(top), int(bottom), int(columns[0]), int(columns[-1]), count))
+    return lines
+
+
+def describe(lines):
+    return ", ".join("(top %d, x %d..%d)" % (line.top, line.left, line.right) for line in lines)
+
+
+class TextLayout:
+    """The line height and the ink's offset below a line's anchor, measured on a screen whose
+    lines stand one line height apart from a known anchor."""
+
+    def __init__(self, lines, first_anchor_y):
+        tops = [line.top for line in lines]
+        self.line_height = (tops[-1] - tops[0]) / (len(tops) - 1)
+        self.bearing = tops[0] - first_anchor_y
+        if not 15 <= self.line_height <= 60 or not 0 <= self.bearing <= MAX_BEARING + 10:
+            raise AssertionError("text lines at %s do not stand one line height apart below y %d"
+                                 % (describe(lines), first_anchor_y))
+
+    def top(self, anchor_y):
+        return anchor_y + self.bearing
+
+
+def require(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def require_lines(lines, count, what):
+    require(len(lines) == count, "%s: expected %d lines of text, found %d: %s"
+            % (what, count, len(lines), describe(lines)))
+    for line in lines:
+        require(line.white >= 20, "%s: the line at y %d is not white text" % (what, line.top))
+
+
+def text_width(root, text):
+    """The ink width of a line of the game's text, rendered here with the game's font."""
+    if root not in _fonts:
+        _fonts[root] = ImageFont.truetype(os.path.join(root, "fp_default.ttf"), FONT_SIZE)
+    left, _, right, _ = _fonts[root].getbbox(text)
+    return right - left
+
+
+def shows_text(line, root, text):
+    """Whether a line's ink is as wide as the text: the renderers differ by a few pixels,
+    a character more or less differs by a dozen."""
+    return abs((line.right - line.left + 1) - text_width(root, text)) <= 6
+
+
+def require_text(line, root, texts, what):
+    texts = [texts] if isinstance(texts, str) else texts
+    require(any(shows_text(line, root, text) for text in texts),
+            "%s: the line at y %d is %d px wide, not the width of %s"
+            % (what, line.top, line.right - line.left + 1, " or ".join(repr(t) for t in texts)))
+
+
+def require_line_at(line, layout, x, anchor_y, what, centred=False):
+    expected_top = layout.top(anchor_y)
+    require(abs(line.top - expected_top) <= 3, "%s: a line's ink starts at y %d, expected about %d (anchor %d)"
+            % (what, line.top, expected_top, anchor_y))
+    if centred:
+        middle = (line.left + line.right) / 2
+        require(abs(middle - x) <= 5, "%s: the line at y %d is centred on x %.1f, not %d" % (what, line.top, middle, x))
+    else:
+        require(x <= line.left <= x + MAX_BEARING, "%s: the line at y %d starts at x %d, expected from x %d"
+                % (what, line.top, line.left, x))
+
+
+def check_key_lines(shot, picture, root, texts, what):
+    """A menu picture with its key lines left-aligned from (960, 540), one line height apart;
+    every other pixel is the picture's. Returns the measured text layout."""
+    lines = text_lines(differs(shot, picture), shot)
+    require_lines(lines, len(texts), what)
+    layout = TextLayout(lines, 540) if len(lines) > 1 else None
+    for i, (line, text) in enumerate(zip(lines, texts)):
+        if layout is None:
+            require(540 <= line.top <= 540 + MAX_BEARING + 10, "%s: the line starts at y %d, not just below 540"
+                    % (what, line.top))
+            require(960 <= line.left <= 960 + MAX_BEARING, "%s: the line starts at x %d, not 960" % (what, line.left))
+        else:
+            require_line_at(line, layout, 960, round(540 + i * layout.line_height), what)
+        require_text(line, root, text, what)
+    return layout
+
+
+def check_start_screen(shot, root):
+    """The start picture with its three key lines."""
+    return check_key_lines(shot, load_picture(root, "startscreen.bmp"), root,
+                           ["[SPACE] - PLAY", "[TAB] - HIGHSCORES", "[ESC] - EXIT"], "start screen")
+
+
+def check_instructions_screen(shot, root):
+    """The instructions picture with its one key line."""
+    check_key_lines(shot, load_picture(root, "instructionsscreen.bmp"), root, ["[ENTER] - OK, I GOT IT"],
+                    "instructions screen")
+
+
+def check_highscore_screen(shot, root, layout, scores):
+    """The high-score picture, the ten scores one line height apart around y 360 from x 640,
+    and the key line at (640, 540)."""
+    what = "high-score screen"
+    lines = text_lines(differs(shot, load_picture(root, "highscoresscreen.bmp")), shot)
+    require_lines(lines, 11, what)
+    for i, line in enumerate(lines[:10]):
+        require_line_at(line, layout, 640, round(layout.line_height * (i - 5) + 360), what)
+        require_text(line, root, "%d. %d" % (i + 1, scores[i]), what)
+    require_line_at(lines[10], layout, 640, 540, what)
+    require_text(lines[10], root, "[BACKSPACE] - STARTSCREEN", what)
+
+
+def check_game_over_screen(shot, root, layout, distances):
+    """A black screen with the centred distance line at y 360 and three key lines from (640, 540)."""
+    what = "game-over screen"
+    lines = text_lines(shot.max(axis=2) > SAME_COLOUR, shot)
+    require_lines(lines, 4, what)
+    require_line_at(lines[0], layout, 640, 360, what, centred=True)
+    require_text(lines[0], root, ["YOU RAN %dm" % distance for distance in distances], what)
+    texts = ["[SPACE] - RETRY", "[BACKSPACE] - STARTSCREEN", "[ESC] - EXIT"]
+    for i, (line, text) in enumerate(zip(lines[1:], texts)):
+        require_line_at(line, layout, 640, round(540 + i * layout.line_height), what)
+        require_text(line, root, text, what)
+
+
+def is_game_over_screen(shot):
+    return (shot.max(axis=2) <= SAME_COLOUR).mean() > 0.95
+
+
+def is_showing(picture):
+    """A test for wait_for_screen: most of the screen shows this opaque picture."""
+    return lambda shot: (~differs(shot, picture)).mean() > 0.9
+
+
+# -- sprites --------------------------------------------------------------------------------
+# A sprite at a fractional position can be drawn with some of its rows or columns taken from the
+# neighbouring texel, so a picture counts as shown where most, not all, of its opaque pixels match.
+SHOWN = 0.75
+
+
+def matches_down_column(shot, picture, x, rows=None):
+    """For every y from 0 to 720 - height: the fraction of the picture's opaque pixels that the
+    screenshot shows when the picture's top-left corner is at (x, y). With rows, only those rows
+    of the picture are compared (a quicker first look)."""
+    h, w = picture.shape[:2]
+    if x < 0 or x + w > shot.shape[1] or h > shot.shape[0]:
+        return np.zeros(0)
+    rows = np.arange(h) if rows is None else np.asarray(rows)
+    opaque = picture[rows, :, 3] == 255
+    differ = colours_differ(shot[:, None, x:x + w], picture[None, rows])
+    mismatched = (differ & opaque[None]).sum(axis=2)
+    tops = np.arange(shot.shape[0] - h + 1)
+    missed = mismatched[tops[:, None] + rows[None, :], np.arange(len(rows))[None, :]].sum(axis=1)
+    return 1.0 - missed / max(opaque.sum(), 1)
+
+
+def matches_along_row(shot, picture, y):
+    """For every x from 0 to 1280 - width: the fraction of the picture's opaque pixels shown
+    when its top-left corner is at (x, y)."""
+    return matches_down_column(shot.transpose(1, 0, 2), picture.transpose(1, 0, 2), y)
+
+
+def best_down_column(shot, pictures, x):
+    """(y, index of the picture, fraction shown) of the picture best shown at column x: a first
+    look at every fourth row of each picture, then the whole of the best one."""
+    best = (None, None, -1.0)
+    for index, picture in enumerate(pictures):
+        fractions = matches_down_column(shot, picture, x, rows=range(0, picture.shape[0], 4))
+        if len(fractions) and fractions.max() > best[2]:
+            best = (int(np.argmax(fractions)), index, float(fractions.max()))
+    y, index, _ = best
+    if index is None:
+        return best
+    return y, index, float(matches_down_column(shot, pictures[index], x)[y])
+
+
+def places_along_row(shot, picture, y):
+    """x positions where the picture is shown with its top at y (local best matches)."""
+    fractions = matches_along_row(shot, picture, y)
+    shown = np.flatnonzero(fractions >= SHOWN)
+    return [int(x) for x in shown if fractions[x] >= fractions[max(x - 1, 0):x + 2].max()]
+
+
+# -- the run --------------------------------------------------------------------------------
+
+class RunPictures:
+    """The pictures of a run, cut as the game cuts them."""
+
+    def __init__(self, root):
+        run = frames(load_picture(root, "iceman_run.png"), 8)
+        jump = frames(load_picture(root, "iceman_jump.png"), 4)
+        hit = load_picture(root, "iceman_hit.png")
+        # The hit picture is shown cut to the frame size of the sheet shown before it.
+        self.runner = run + jump + [hit[:run[0].shape[0], :run[0].shape[1]], hit[:jump[0].shape[0], :jump[0].shape[1]]]
+        self.jump_frames = range(len(run), len(run) + len(jump))
+        self.tile = load_picture(root, "platform.png")
+        self.obstacles = [load_picture(root, "obstacle%d.png" % k) for k in range(1, 7)]
+        self.layers = {name: load_picture(root, name + "_layer_background.png")
+                       for name in ("third", "second", "first")}
+
+
+RUNNER_X = 80
+
+
+def find_runner(shot, pictures):
+    """(y, frame index) of the runner drawn at x = 80, or None."""
+    y, index, fraction = best_down_column(shot, pictures.runner, RUNNER_X)
+    return (y, index) if fraction >= SHOWN else None
+
+
+def platform_tiles_below(shot, pictures, runner_y, runner_height):
+    """x positions of platform tiles whose top edge lies just under the runner's feet."""
+    feet = runner_y + runner_height
+    tiles = set()
+    for top in range(feet - 10, feet + 4):
+        tiles.update(places_along_row(shot, pictures.tile, top))
+    return sorted(tiles)
+
+
+def distance_ink(shot, sky_shift, sky):
+    """The pixels of the top-right corner that differ from the sky: the distance display."""
+    box = shot[:40, WIDTH - 200:]
+    expected = np.roll(sky, -sky_shift, axis=1)[:40, WIDTH - 200:]
+    return differs(box, expected)
+
+
+def layer_shift(shot, layer, rows, covered=None):
+    """How far a background layer has scrolled: the shift s (0 .. 1279) for which screen column x
+    shows layer column (x + s) mod 1280, judged on the layer's opaque pixels in the given rows.
+    Returns (best shift, fraction of matching pixels, the set of shifts that match as well)."""
+    scores = np.zeros(WIDTH)
+    counts = np.zeros(WIDTH)
+    for y in rows:
+        doubled = np.concatenate((layer[y], layer[y]))
+        windows = np.lib.stride_tricks.sliding_window_view(doubled, (WIDTH, 4))[:WIDTH, 0]
+        opaque = windows[..., 3] == 255
+        if covered is not None:
+            opaque &= ~covered[y][None, :]
+        same = ~colours_differ(windows, shot[y][None])
+        scores += (same & opaque).sum(axis=1)
+        counts += opaque.sum(axis=1)
+    fraction = np.where(counts > 0, scores / np.maximum(counts, 1), 0)
+    best = int(np.argmax(fraction))
+    equally_good = set(np.flatnonzero(fraction >= fraction[best] - 0.02).tolist())
+    return best, float(fraction[best]), equally_good
