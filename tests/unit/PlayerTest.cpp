@@ -25,11 +25,14 @@ class PlayerTest : public ::testing::Test
 protected:
     TestAllegro::ScratchDir scratch;
     Player* player = nullptr;
+    // Deaths record scores in the one table; it is put back as it was for the tests that follow.
+    int savedTable[Highscores::SIZE] = {};
 
     void SetUp() override
     {
         TestAllegro::useStandardCatalogue();
         srand(3);
+        std::copy(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), savedTable);
         std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), 0);
         Game::GAMESTATE = Game::STATE_GAME;
         Allegro::PLAYER_VELOCITY = -2.0f;
@@ -42,6 +45,7 @@ protected:
     {
         delete player;
         Game::GAMESTATE = Game::STATE_START;
+        std::copy(std::begin(savedTable), std::end(savedTable), Highscores::ordenedHighscores);
     }
 
     static Platform platformAt(float x, float y, int length)
