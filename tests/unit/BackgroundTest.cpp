@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace
 {
 class BackgroundTest : public ::testing::Test
@@ -94,5 +99,206 @@ TEST_F(BackgroundTest, EveryCopyWrapsOnlyOnceStrictlyLeftOfMinus1280)
     {
         EXPECT_FLOAT_EQ(copies[i]->m_position.x, after[i]) << "copy " << i << " from " << before[i];
     }
+}
+
+// The background leaves out what cannot change a pixel when it draws to the window; these
+// compare it with every copy drawn whole, on a display when one can be opened.
+class BackgroundDrawingTest : public ::testing::Test
+{
+protected:
+    ALLEGRO_DISPLAY* display = nullptr;
+    ALLEGRO_BITMAP* target = nullptr;
+    int previousFlags = 0;
+
+    void SetUp() override
+    {
+        TestAllegro::useStandardCatalogue();
+        display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (display == nullptr)
+        {
+            GTEST_SKIP() << "no display to draw on";
+        }
+        previousFlags = al_get_new_bitmap_flags();
+        al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+        GameContent::BMP_GAME_SKY_LAYER = layer(skyPixel);
+        GameContent::BMP_GAME_MOUNTAINS_LAYER = layer(mountainPixel);
+        GameContent::BMP_GAME_DUNES_LAYER = layer(dunePixel);
+        target = al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+
+    void TearDown() override
+    {
+        if (display == nullptr)
+        {
+            return;
+        }
+        for (ALLEGRO_BITMAP* bitmap : {target, GameContent::BMP_GAME_SKY_LAYER, GameContent::BMP_GAME_MOUNTAINS_LAYER,
+                                       GameContent::BMP_GAME_DUNES_LAYER})
+        {
+            al_destroy_bitmap(bitmap);
+        }
+        al_set_new_bitmap_flags(previousFlags);
+        al_destroy_display(display);
+        TestAllegro::useStandardCatalogue();
+    }
+
+    // Bands of one colour, rows of stars and stripes, see-through peaks and empty rows above them.
+    static uint32_t skyPixel(int x, int y)
+    {
+        if (y >= 100 && y < 200)
+        {
+            return rgba(x % 7 * 30, y % 5 * 40, 90, 255);
+        }
+        if (y >= 300 && y < 304 && x % 97 == 5)
+        {
+            return rgba(250, 250, 255, 255);
+        }
+        return y < 100 ? rgba(10, 20, 60, 255) : rgba(40, 60, 120, 255);
+    }
+
+    static uint32_t mountainPixel(int x, int y)
+    {
+        const int peak = 200 + (x * 7 % 150);
+        if (y < peak)
+        {
+            return 0;
+        }
+        if (y >= 600)
+        {
+            return rgba(90, 100, 120, 255);
+        }
+        return y < 350 ? rgba(200, 210, 230, 255) : rgba(120 + x % 3 * 20, 130, 150, 255);
+    }
+
+    static uint32_t dunePixel(int x, int y)
+    {
+        if (y < 450 || (y < 520 && (x / 4 + y) % 5 != 0))
+        {
+            return y >= 480 && y < 520 && x % 11 == 0 ? rgba(60, 60, 60, 128) : 0;
+        }
+        return y >= 650 ? rgba(240, 248, 255, 255) : rgba(220 - x % 4 * 10, 235, 250, 255);
+    }
+
+    static uint32_t rgba(int r, int g, int b, int a)
+    {
+        return static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16 |
+               static_cast<uint32_t>(a) << 24;
+    }
+
+    static ALLEGRO_BITMAP* layer(uint32_t (*pixel)(int, int))
+    {
+        ALLEGRO_BITMAP* made = al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        ALLEGRO_LOCKED_REGION* region =
+            al_lock_bitmap(made, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        {
+            uint8_t* row = static_cast<uint8_t*>(region->data) + static_cast<std::ptrdiff_t>(y) * region->pitch;
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+            {
+                const uint32_t value = pixel(x, y);
+                std::memcpy(row + 4 * x, &value, 4);
+            }
+        }
+        al_unlock_bitmap(made);
+        return made;
+    }
+
+    std::vector<uint32_t> drawn(void (*draw)(Background&), Background& background)
+    {
+        al_set_target_bitmap(target);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        draw(background);
+        std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+        ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(target, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        {
+            std::memcpy(&pixels[y * SCREEN_WIDTH],
+                        static_cast<uint8_t*>(region->data) + static_cast<std::ptrdiff_t>(y) * region->pitch,
+                        SCREEN_WIDTH * 4);
+        }
+        al_unlock_bitmap(target);
+        return pixels;
+    }
+
+    static void drawEveryCopyWhole(Background& background)
+    {
+        for (Sprite* copy : {&background.thirdLayerL, &background.thirdLayerR, &background.secondLayerL,
+                             &background.secondLayerR, &background.firstLayerL, &background.firstLayerR})
+        {
+            copy->draw();
+        }
+    }
+
+    static void drawBackground(Background& background)
+    {
+        background.draw();
+    }
+
+    void expectSamePixels(Background& background, const std::string& where)
+    {
+        const std::vector<uint32_t> expected = drawn(drawEveryCopyWhole, background);
+        const std::vector<uint32_t> actual = drawn(drawBackground, background);
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            differing += expected[i] != actual[i];
+        }
+        EXPECT_EQ(differing, 0u) << where;
+    }
+};
+
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsAsEveryCopyDrawnWhole)
+{
+    struct Case
+    {
+        const char* what;
+        float dunes;
+        float mountains;
+        float sky;
+    };
+    const Case cases[] = {
+        {"at the start", 0, 0, 0},
+        {"quarter, eighth and sixteenth pixels", -0.5f, -0.25f, -0.125f},
+        {"half pixels everywhere", -142.5f, -71.5f, -35.5f},
+        {"odd fractions", -1279.7f, -640.33f, -320.011f},
+        {"a whole screen left", -1280.0f, -1280.0f, -1280.0f},
+    };
+    Background background;
+    for (const Case& c : cases)
+    {
+        background.firstLayerL.m_position.x = c.dunes;
+        background.firstLayerR.m_position.x = c.dunes + 1280;
+        background.secondLayerL.m_position.x = c.mountains;
+        background.secondLayerR.m_position.x = c.mountains + 1280;
+        background.thirdLayerL.m_position.x = c.sky;
+        background.thirdLayerR.m_position.x = c.sky + 1280;
+        expectSamePixels(background, c.what);
+    }
+}
+
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhileScrollingAndWhenTheCopiesDoNotMeetExactly)
+{
+    Background background;
+    const float speeds[] = {-2.0f, -2.005f, -7.3f, -12.0002f};
+    for (float speed : speeds)
+    {
+        Allegro::PLAYER_VELOCITY = speed;
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            for (int tick = 0; tick < 37; ++tick)
+            {
+                background.update();
+            }
+            expectSamePixels(background, "speed " + std::to_string(speed) + ", frame " + std::to_string(frame));
+        }
+    }
+    background.firstLayerR.m_position.x += 0.001f;
+    background.secondLayerL.m_position.x -= 0.001f;
+    expectSamePixels(background, "copies a thousandth of a pixel apart");
+
+    // The dunes' copies leave the pixel column 1179 uncovered: the layers behind show through it.
+    background.firstLayerL.m_position.x = -100.51f;
+    background.firstLayerR.m_position.x = 1179.51f;
+    expectSamePixels(background, "a gap of a fiftieth of a pixel between the dunes' copies");
 }
 }
