@@ -161,24 +161,6 @@ void Canvas::outline(Rgba colour)
     }
 }
 
-void Canvas::replace(Rgba from, Rgba to)
-{
-    std::replace(pixels.begin(), pixels.end(), from, to);
-}
-
-Canvas Canvas::flippedHorizontally() const
-{
-    Canvas flipped(w, h);
-    for (int y = 0; y < h; ++y)
-    {
-        for (int x = 0; x < w; ++x)
-        {
-            flipped.set(w - 1 - x, y, at(x, y));
-        }
-    }
-    return flipped;
-}
-
 Canvas Canvas::cropped(int x, int y, int width, int height) const
 {
     Canvas part(width, height);

@@ -29,16 +29,13 @@ public:
     void fillRect(int x, int y, int width, int height, Rgba colour);
     void line(Point from, Point to, Rgba colour, int thickness = 1);
     void fillEllipse(int cx, int cy, int rx, int ry, Rgba colour);
-    void fillCircle(int cx, int cy, int r, Rgba colour) { fillEllipse(cx, cy, r, r, colour); }
     void fillPolygon(const std::vector<Point>& corners, Rgba colour);
 
     // Copies the opaque pixels of src with its corner at (x, y), each enlarged to factor × factor.
     void blit(const Canvas& src, int x, int y, int factor = 1);
     // Paints colour on every clear pixel that touches an opaque one side by side.
     void outline(Rgba colour);
-    void replace(Rgba from, Rgba to);
 
-    Canvas flippedHorizontally() const;
     Canvas cropped(int x, int y, int width, int height) const;
     // Cut down to the smallest box round the opaque pixels.
     Canvas trimmed() const;

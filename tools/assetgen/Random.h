@@ -27,8 +27,6 @@ public:
     // A number in [0, 1).
     double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
 
-    bool chance(double probability) { return unit() < probability; }
-
 private:
     std::uint64_t state;
 };
