@@ -275,6 +275,9 @@ TEST_F(AssetPictures, PlatformTileIsSmallAndJoinsItsNeighbours)
     EXPECT_LT(tile.height, 360);
     EXPECT_TRUE(repeatsSeamlessly(tile));
     EXPECT_TRUE(isTight(tile)) << "a clear margin would open gaps in a platform";
+    // A run opens on ten tiles from x = 0; unless they reach past x = 1200 after the first
+    // tick's scroll, the next platform comes in at once, a whole screen away.
+    EXPECT_GT(10 * tile.width, 1200 + 2);
 }
 
 TEST_F(AssetPictures, RunnerSheetsHaveTheirFramesAndTheJumpSheetIsSixPixelsTaller)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -149,7 +150,7 @@ TEST_F(GameTest, CommaRecordsTheRunOnce)
 {
     enterState(Game::STATE_GAME);
     Allegro::PLAYER_SCORE = 99.7f;
-    Highscores::ordenedHighscores[0] = 0;
+    std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), 0);
     ALLEGRO_EVENT event = keyEvent(DOWN, ALLEGRO_KEY_COMMA);
     game->processEvent(event);
     EXPECT_EQ(Highscores::ordenedHighscores[0], 99);

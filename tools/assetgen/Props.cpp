@@ -11,6 +11,9 @@ namespace
 using namespace Palette;
 
 constexpr int TILE = 16;
+// The game's tile is a row of blocks: a run opens on a platform of ten tiles, which has to reach
+// past the line where the next platform is due, or the opening gap could never be jumped.
+constexpr int BLOCKS_PER_TILE = 4;
 
 void paintTileLip(Canvas& tile)
 {
@@ -31,8 +34,10 @@ void paintTileLip(Canvas& tile)
     }
 }
 
-void paintTileBody(Canvas& tile)
+// Every other block has its glints and cracks mirrored, so a long platform does not look stamped.
+void paintTileBody(Canvas& tile, bool mirrored)
 {
+    auto at = [mirrored](int x, int y) { return Point{mirrored ? TILE - 1 - x : x, y}; };
     for (int y = 5; y < TILE; ++y)
     {
         for (int x = 0; x < TILE; ++x)
@@ -44,14 +49,14 @@ void paintTileBody(Canvas& tile)
         }
     }
     // Glints on the ice face and cracks running down into the dark.
-    tile.line({2, 7}, {4, 7}, ICE);
-    tile.line({9, 9}, {10, 8}, ICE);
-    tile.line({11, 8}, {11, 8}, ICE_LIGHT);
-    tile.line({5, 8}, {6, 11}, ICE_DEEP);
-    tile.line({6, 11}, {5, 14}, NIGHT2);
-    tile.line({6, 11}, {8, 13}, ICE_DEEP);
-    tile.line({13, 10}, {12, 13}, ICE_DEEP);
-    tile.line({12, 13}, {13, 14}, NIGHT2);
+    tile.line(at(2, 7), at(4, 7), ICE);
+    tile.line(at(9, 9), at(10, 8), ICE);
+    tile.line(at(11, 8), at(11, 8), ICE_LIGHT);
+    tile.line(at(5, 8), at(6, 11), ICE_DEEP);
+    tile.line(at(6, 11), at(5, 14), NIGHT2);
+    tile.line(at(6, 11), at(8, 13), ICE_DEEP);
+    tile.line(at(13, 10), at(12, 13), ICE_DEEP);
+    tile.line(at(12, 13), at(13, 14), NIGHT2);
     tile.fillRect(0, TILE - 1, TILE, 1, NIGHT2);
 }
 
@@ -299,11 +304,21 @@ void paintSnowball(Canvas& strip, int left, double turn)
 
 namespace Props
 {
+Canvas platformBlock(bool mirrored)
+{
+    Canvas block(TILE, TILE);
+    paintTileLip(block);
+    paintTileBody(block, mirrored);
+    return block;
+}
+
 Canvas platformTile()
 {
-    Canvas tile(TILE, TILE);
-    paintTileLip(tile);
-    paintTileBody(tile);
+    Canvas tile(TILE * BLOCKS_PER_TILE, TILE);
+    for (int i = 0; i < BLOCKS_PER_TILE; ++i)
+    {
+        tile.blit(platformBlock(i % 2 == 1), i * TILE, 0);
+    }
     return tile;
 }
 

@@ -7,7 +7,9 @@
 // Everything in a run besides the runner and the background, at half size.
 namespace Props
 {
-// One block of packed ice; a platform is a row of them.
+// One block of packed ice, its cracks mirrored or not.
+Canvas platformBlock(bool mirrored);
+// The game's platform tile: a few blocks of ice side by side; a platform is a row of tiles.
 Canvas platformTile();
 // The six obstacles in file order: three small ones that only slow the runner down, then three walls.
 std::vector<Canvas> obstacles();

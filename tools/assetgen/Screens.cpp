@@ -118,12 +118,12 @@ void drawCentredText(Canvas& canvas, const std::string& text, int centreX, int y
     PixelFont::drawText(canvas, text, centreX - PixelFont::textWidth(text, size) / 2, y, colour, size);
 }
 
-void drawPlatformRow(Canvas& canvas, int x, int y, int tiles)
+void drawPlatformRow(Canvas& canvas, int x, int y, int blocks)
 {
-    const Canvas tile = Props::platformTile();
-    for (int i = 0; i < tiles; ++i)
+    for (int i = 0; i < blocks; ++i)
     {
-        canvas.blit(tile, x + i * tile.width(), y);
+        const Canvas block = Props::platformBlock(i % 2 == 1);
+        canvas.blit(block, x + i * block.width(), y);
     }
 }
 
