@@ -18,6 +18,8 @@ const float START_SPEED = -2.0f;
 const float START_ACCEL = -0.005f;
 // A slow-down hit never leaves the world slower than this.
 const float SLOWEST_SPEED = -2.0f;
+// A small obstacle slows the world by one pixel per tick for every this many square pixels.
+const float AREA_PER_PIXEL_OF_SPEED = 1000.0f;
 // Ten pixels of scrolling make one metre.
 const float PIXELS_PER_METRE = 10.0f;
 // One obstacle attempt per about this many pixels of scrolling, at any speed.
@@ -304,11 +306,11 @@ void GameScreen::passObstacles()
                     obstacles.end());
 }
 
-// One pixel per tick slower for every 1000 px² of the obstacle; the speed-up goes on as before.
+// The speed-up goes on as before: a hit leaves the per-tick change alone.
 void GameScreen::slowDown(float area)
 {
     Audio::playOnce(GameContent::WAV_PLAYER_HIT);
-    Allegro::PLAYER_VELOCITY = Allegro::PLAYER_VELOCITY + area / 1000;
+    Allegro::PLAYER_VELOCITY = Allegro::PLAYER_VELOCITY + area / AREA_PER_PIXEL_OF_SPEED;
     player.takeHit();
     Allegro::PLAYER_VELOCITY = std::min(Allegro::PLAYER_VELOCITY, SLOWEST_SPEED);
 }
