@@ -9,6 +9,8 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -376,6 +378,10 @@ TEST_F(PlayerTest, DyingTwiceRecordsTheTruncatedDistanceOnce)
     EXPECT_FALSE(player->m_alive);
     EXPECT_TRUE(runIsOver());
     EXPECT_EQ(Highscores::ordenedHighscores[0], 99);
+    std::ifstream written("highscores.txt");
+    int best = 0;
+    written >> best;
+    EXPECT_EQ(best, 99) << "the table is written as soon as the run ends";
     Game::GAMESTATE = Game::STATE_GAME;
     Allegro::PLAYER_SCORE = 150;
     player->die();
