@@ -9,10 +9,9 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace
