@@ -4,6 +4,8 @@
 
 #include <allegro5/allegro.h>
 
+#include <vector>
+
 // One snowflake.
 class Particle
 {
@@ -17,4 +19,7 @@ public:
     static Particle createParticle();
     void update();
     void draw();
+
+    // Draws the flakes in one call, pixel for pixel as each flake's draw() in turn.
+    static void drawAll(const std::vector<Particle>& flakes);
 };

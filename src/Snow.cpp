@@ -36,10 +36,7 @@ void Snow::update()
 
 void Snow::draw()
 {
-    for (Particle& flake : particles)
-    {
-        flake.draw();
-    }
+    Particle::drawAll(particles);
 }
 
 void Snow::refill()

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -157,4 +159,98 @@ TEST_F(SnowTest, FlakeDriftsLeftByItsSpeedPlusAtMostOneExtraPixel)
     EXPECT_TRUE(tookExtraStep);
     EXPECT_TRUE(tookNone);
 }
+
+// The snowfall draws all its flakes in one call; it must leave the same pixels as a filled
+// circle per flake, in memory and, when a display can be opened, on the window's renderer.
+class SnowDrawingTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    ALLEGRO_DISPLAY* display = nullptr;
+    ALLEGRO_BITMAP* target = nullptr;
+    int previousFlags = 0;
+
+    void SetUp() override
+    {
+        previousFlags = al_get_new_bitmap_flags();
+        if (GetParam())
+        {
+            display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
+            if (display == nullptr)
+            {
+                GTEST_SKIP() << "no display to draw on";
+            }
+            al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+        }
+        target = al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
+
+    void TearDown() override
+    {
+        if (target != nullptr)
+        {
+            al_destroy_bitmap(target);
+        }
+        al_set_new_bitmap_flags(previousFlags);
+        if (display != nullptr)
+        {
+            al_destroy_display(display);
+        }
+    }
+
+    template <typename Draw>
+    std::vector<uint32_t> drawn(Draw draw)
+    {
+        al_set_target_bitmap(target);
+        al_clear_to_color(al_map_rgb(20, 30, 60));
+        draw();
+        std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
+        ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(target, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        {
+            std::memcpy(&pixels[y * SCREEN_WIDTH],
+                        static_cast<uint8_t*>(region->data) + static_cast<std::ptrdiff_t>(y) * region->pitch,
+                        SCREEN_WIDTH * 4);
+        }
+        al_unlock_bitmap(target);
+        return pixels;
+    }
+};
+
+TEST_P(SnowDrawingTest, DrawsTheSamePixelsAsOneCirclePerFlake)
+{
+    Snow snow;
+    srand(9);
+    snow.createParticles();
+    const float corners[][2] = {{0, 0}, {0.5f, 0.5f}, {1279.9f, 719.9f}, {640.25f, 360.75f}, {641.5f, 361}, {-1.5f, 720}};
+    int grey = 192;
+    for (const auto& corner : corners)
+    {
+        Particle flake;
+        flake.position = Vector(corner[0], corner[1]);
+        flake.color = al_map_rgb(grey, grey, grey);
+        grey += 10;
+        snow.particles.push_back(flake);
+    }
+
+    const std::vector<uint32_t> expected = drawn([&] {
+        for (Particle& flake : snow.particles)
+        {
+            flake.draw();
+        }
+    });
+    const std::vector<uint32_t> actual = drawn([&] { snow.draw(); });
+
+    size_t differing = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        differing += expected[i] != actual[i];
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NE(expected, drawn([] {})) << "the flakes were drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(InMemoryAndOnTheWindow, SnowDrawingTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnTheWindow" : "InMemory";
+                         });
 }
