@@ -34,9 +34,31 @@ def parse_arguments(extra=None):
     parser.add_argument("--game", required=True, help="the icerunner binary")
     parser.add_argument("--root", required=True, help="the repository root, holding img/, audio/ and the font")
     parser.add_argument("--time-shim", help="the library that fixes time() for seeded sessions")
+    parser.add_argument("--find-seed", help="the seed finder, to confirm what a seeded run holds")
     if extra:
         extra(parser)
-    return parser.parse_args()
+    args = parser.parse_args()
+    args.game = os.path.abspath(args.game)
+    args.root = os.path.abspath(args.root)
+    for tool in ("time_shim", "find_seed"):
+        if getattr(args, tool):
+            setattr(args, tool, os.path.abspath(getattr(args, tool)))
+    return args
+
+
+def confirm_seed(args, seed, **expected):
+    """Checks that the run from `seed` still holds what a test relies on (the run's code or its
+    pictures may have changed since the seed was picked); returns everything find_seed tells."""
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    result = subprocess.run([args.find_seed, args.root, str(seed), "1"], stdout=subprocess.PIPE, text=True,
+                            check=True, env=env)
+    names, values = result.stdout.splitlines()[:2]
+    events = dict(zip(names.split(), (int(v) for v in values.split())))
+    differing = {name: (value, events[name]) for name, value in expected.items() if events[name] != value}
+    if differing:
+        raise SessionError("the run from seed %d is no longer the one this test was written for "
+                           "(expected, now): %r; pick a new seed with find_seed" % (seed, differing))
+    return events
 
 
 def run_checks(checks):

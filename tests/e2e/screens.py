@@ -284,29 +284,50 @@ def platform_tiles_below(shot, pictures, runner_y, runner_height):
     return sorted(tiles)
 
 
-def distance_ink(shot, sky_shift, sky):
-    """The pixels of the top-right corner that differ from the sky: the distance display."""
-    box = shot[:40, WIDTH - 200:]
-    expected = np.roll(sky, -sky_shift, axis=1)[:40, WIDTH - 200:]
-    return differs(box, expected)
+SKY_ROWS = range(40, 200, 4)
 
 
-def layer_shift(shot, layer, rows, covered=None):
+def distinctive(layer):
+    """The opaque pixels of a layer that stand out from their row's main colour (stars, ridges,
+    crests): the ones that tell how far a layer has scrolled."""
+    opaque = layer[..., 3] == 255
+    main = np.median(layer[..., :3], axis=1, keepdims=True)
+    return opaque & colours_differ(layer, main)
+
+
+def layer_shift(shot, layer, rows, most=3000):
     """How far a background layer has scrolled: the shift s (0 .. 1279) for which screen column x
-    shows layer column (x + s) mod 1280, judged on the layer's opaque pixels in the given rows.
-    Returns (best shift, fraction of matching pixels, the set of shifts that match as well)."""
-    scores = np.zeros(WIDTH)
-    counts = np.zeros(WIDTH)
-    for y in rows:
-        doubled = np.concatenate((layer[y], layer[y]))
-        windows = np.lib.stride_tricks.sliding_window_view(doubled, (WIDTH, 4))[:WIDTH, 0]
-        opaque = windows[..., 3] == 255
-        if covered is not None:
-            opaque &= ~covered[y][None, :]
-        same = ~colours_differ(windows, shot[y][None])
-        scores += (same & opaque).sum(axis=1)
-        counts += opaque.sum(axis=1)
-    fraction = np.where(counts > 0, scores / np.maximum(counts, 1), 0)
+    shows layer column (x + s) mod 1280, judged on (at most `most` of) the layer's distinctive
+    pixels in the given rows. Returns (best shift, fraction of those pixels shown there)."""
+    ys, xs = np.nonzero(distinctive(layer)[list(rows)])
+    ys = np.asarray(list(rows))[ys]
+    if len(ys) > most:
+        keep = np.linspace(0, len(ys) - 1, most).astype(int)
+        ys, xs = ys[keep], xs[keep]
+    columns = (xs[:, None] - np.arange(WIDTH)[None, :]) % WIDTH
+    same = ~colours_differ(shot[ys[:, None], columns], layer[ys, xs][:, None, :3])
+    fraction = same.mean(axis=0)
     best = int(np.argmax(fraction))
-    equally_good = set(np.flatnonzero(fraction >= fraction[best] - 0.02).tolist())
-    return best, float(fraction[best]), equally_good
+    return best, float(fraction[best])
+
+
+def scrolled(layer, shift):
+    """The layer as drawn after scrolling by `shift`."""
+    return np.roll(layer, -shift, axis=1)
+
+
+def distance_ink(shot, sky):
+    """The distance display: pixels of the top-right corner that differ from the sky there.
+    Returns the ink as (left, top, right, bottom, count) in screen coordinates, or None."""
+    shift, _ = layer_shift(shot, sky, SKY_ROWS)
+    left = WIDTH - 240
+    box = shot[:48, left:]
+    expected = scrolled(sky, shift)[:48]
+    # A star a pixel off is not ink: compare with the sky one column either side as well.
+    ink = differs(box, expected[:, left:])
+    for offset in (-1, 1):
+        ink &= differs(box, np.roll(expected, offset, axis=1)[:, left:])
+    rows, columns = np.nonzero(ink)
+    if len(rows) < 15:
+        return None
+    return left + int(columns.min()), int(rows.min()), left + int(columns.max()), int(rows.max()), len(rows)

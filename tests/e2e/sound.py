@@ -126,10 +126,10 @@ class Following:
     """What follow() found: in how many of the windows that the sound server filled without a
     gap the piece was heard, and the piece's lag behind the recording where it was last heard."""
 
-    def __init__(self, heard, windows, gaps, lag, other_sounds):
+    def __init__(self, heard, windows, skipped, lag, other_sounds):
         self.heard = heard
         self.windows = windows
-        self.gaps = gaps
+        self.skipped = skipped
         self.lag = lag
         self.other_sounds = other_sounds
 
@@ -139,55 +139,63 @@ class Following:
 
     def __str__(self):
         return "heard in %d of %d windows, other sounds in %d (%d more windows had gaps)" % (
-            self.heard, self.windows, self.other_sounds, self.gaps)
+            self.heard, self.windows, self.other_sounds, self.skipped)
 
 
 # The sound server fills in digital silence when the game's mixer falls behind; a window with
-# such a gap is not judged.
-GAP_SAMPLES = 64
+# such a gap is not judged, and the rest of a piece comes that much later.
+GAP_SAMPLES = 32
 
 
-def has_gap(piece):
-    quiet = np.abs(piece) < 1e-4
-    if quiet.sum() < GAP_SAMPLES:
-        return False
-    runs = np.diff(np.flatnonzero(np.diff(np.concatenate(([0], quiet.astype(np.int8), [0])))))[::2]
-    return len(runs) > 0 and runs.max() >= GAP_SAMPLES
+def gaps(recording):
+    """Marks the samples that lie in runs of digital silence at least GAP_SAMPLES long."""
+    quiet = np.concatenate(([False], np.abs(recording) < 1e-4, [False])).astype(np.int8)
+    edges = np.flatnonzero(np.diff(quiet))
+    marked = np.zeros(len(recording), dtype=bool)
+    for begin, end in zip(edges[::2], edges[1::2]):
+        if end - begin >= GAP_SAMPLES:
+            marked[begin:end] = True
+    return marked
 
 
-def follow(recording, piece, start, end, lag=0, window=0.1, margin=0.2, longest_gap=1.0):
+def follow(recording, piece, start, end, lag=0, threshold=0.7, window=0.1, margin=0.2):
     """Follows a looping piece that started at index `start` of the recording (or, with `lag`,
     one that would continue from an earlier start) through windows up to index `end`, and
-    counts the windows in which it is heard where it should be by then.
-    Gaps from a mixer that fell behind delay the rest of the piece, so its lag behind the
-    recording may grow, but by no more than the time since it was last heard (and longest_gap):
+    counts the windows in which it is heard where it should be by then (correlating above
+    threshold: lower for a piece mixed with others).
+    Gaps from a mixer that fell behind delay the rest of the piece by their length, so its lag
+    may grow by as much silence as the recording holds since it was last heard, and no more:
     a piece that restarts from its beginning is not followed."""
     n = int(window * SAMPLE_RATE)
     tolerance = 64
-    looped_length = len(piece)
-    heard = windows = gaps = other_sounds = 0
+    end = min(end, len(recording))
+    silence = np.concatenate(([0], np.cumsum(gaps(recording))))
+    heard = windows = skipped = other_sounds = 0
     position = start + int(margin * SAMPLE_RATE)
     last_heard = position
     while position + n <= end - int(margin * SAMPLE_RATE):
         current = recording[position:position + n]
-        if has_gap(current):
-            gaps += 1
+        if silence[position + n] > silence[position]:
+            skipped += 1
         else:
             windows += 1
-            allowance = tolerance + min(position - last_heard, int(longest_gap * SAMPLE_RATE))
-            earliest = (position - start - lag - allowance) % looped_length
-            candidates = np.take(piece, np.arange(earliest, earliest + allowance + tolerance + n), mode="wrap")
+            allowance = tolerance + int(silence[position] - silence[last_heard])
+            expected = position - start - lag
+            earliest = expected - allowance
+            candidates = np.take(piece, np.arange(earliest, expected + tolerance + n), mode="wrap")
             scores = correlation(candidates, current)
-            if len(scores) and scores.max() > 0.7:
+            if len(scores) and scores.max() > threshold:
                 heard += 1
                 last_heard = position
-                lag = (position - start - earliest - int(np.argmax(scores))) % looped_length
-                if lag > looped_length // 2:
-                    lag -= looped_length
+                # A piece that repeats itself matches equally well a period away: keep the
+                # match nearest to where the piece should be.
+                near_best = np.flatnonzero(scores >= scores.max() - 0.02)
+                found = earliest + int(near_best[np.argmin(np.abs(near_best - allowance))])
+                lag = position - start - found
             elif loudness(current, 0, n) > SILENCE_LEVEL:
                 other_sounds += 1
         position += n
-    return Following(heard, windows, gaps, lag, other_sounds)
+    return Following(heard, windows, skipped, lag, other_sounds)
 
 
 def follow_once(recording, piece, start, end):

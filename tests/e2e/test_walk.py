@@ -16,10 +16,8 @@ from screens import load_picture
 
 # Slots 7 to 9 hold less than any run ended by comma lasts, so both runs enter the table.
 TABLE_BEFORE = [500, 400, 300, 200, 100, 50, 30, 3, 2, 1]
-# Until the first platform has scrolled this far, a run can only end by the comma key:
-# the runner stands on ten tiles from x = 0 and no hazard can reach it yet.
-SHORTEST_NATURAL_DISTANCE = 24
-# A run ended this soon has run some metres, and far fewer than SHORTEST_NATURAL_DISTANCE.
+FIRST_PLATFORM_TILES = 10
+# A run ended this soon has run some metres, and far fewer than shortest_natural_distance().
 COMMA_AFTER = 0.6
 # Long enough on each screen for the recording to show what plays there.
 DWELL = 1.5
@@ -96,6 +94,14 @@ def walk(session, root):
     return layout, [first_over, second_over]
 
 
+def shortest_natural_distance(root):
+    """Metres a run lasts at least without the comma key: the runner stands on the ten tiles of
+    the first platform, from x = 0, until their right end passes it at x = 80, and no hazard can
+    reach it before (ten pixels make a metre)."""
+    tile = screens.load_picture(root, "platform.png")
+    return (FIRST_PLATFORM_TILES * tile.shape[1] - screens.RUNNER_X) // 10
+
+
 def new_scores(before, after):
     """The scores in `after` that `before` did not hold (as multisets)."""
     remaining = list(before)
@@ -108,7 +114,7 @@ def new_scores(before, after):
     return added
 
 
-def check_table(after):
+def check_table(after, root):
     screens.require(after is not None, "no highscores.txt after quitting")
     screens.require(len(after) == 10, "highscores.txt holds %d lines, not ten: %r" % (len(after), after))
     scores = [int(line) for line in after]
@@ -117,7 +123,7 @@ def check_table(after):
                     % (scores, TABLE_BEFORE))
     screens.require(scores == sorted(TABLE_BEFORE + runs, reverse=True)[:10],
                     "highscores.txt %r is not the old table with the two runs inserted in order" % scores)
-    screens.require(all(0 < run < SHORTEST_NATURAL_DISTANCE for run in runs),
+    screens.require(all(0 < run < shortest_natural_distance(root) for run in runs),
                     "the runs ran %r m: the comma key did not end them" % runs)
     return runs
 
@@ -144,11 +150,14 @@ def check_music(recording, root):
         starts[name] = position = found
         print("   %s starts at %.2f s" % (name, sound.seconds(found)))
     menu_until_run = sound.follow(recording, menu, starts["menu music"], starts["first run"])
+    print("   menu music on the menus: %s" % menu_until_run)
     screens.require(menu_until_run.played_fraction >= 0.8,
                     "the menu music does not play on through the menus: %s" % menu_until_run)
     after_run = sound.follow(recording, menu, starts["first run"], starts["menu music again"], lag=menu_until_run.lag)
+    print("   menu music from the first run on: %s" % after_run)
     screens.require(after_run.played_fraction <= 0.2, "the menu music plays on in the run: %s" % after_run)
     back_on_start = sound.follow(recording, menu, starts["menu music again"], sound.last_sound(recording))
+    print("   menu music back on the start screen: %s" % back_on_start)
     screens.require(back_on_start.played_fraction >= 0.8,
                     "the menu music does not play again on the start screen: %s" % back_on_start)
     for death_name, next_start in [("first death", "second run"), ("second death", "menu music again")]:
@@ -171,7 +180,7 @@ def main():
             screens.require(status == 0, "the game exited with status %d" % status)
 
         def score_file_holds_both_runs():
-            runs = check_table(after)
+            runs = check_table(after, args.root)
             check_game_over_lines(over_shots, layout, runs, args.root)
 
         def nothing_printed():
