@@ -5,6 +5,7 @@
 
 #include <allegro5/allegro_primitives.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,10 +19,14 @@ const float WRAP_DISTANCE = 2 * SCREEN_WIDTH;
 const int BYTES_PER_PIXEL = 4;
 const int ALPHA_BYTE = 3;
 const uint8_t OPAQUE_ALPHA = 255;
-// A copy this close to half a pixel puts pixel centres on the borders between picture columns,
-// where the renderer's rounding can pick a column differently for a part of the picture than
-// for the whole of it.
+// Empty gaps narrower than this inside a see-through row are drawn with the columns around them:
+// a separate piece costs more than the few pixels it leaves out.
+const int NARROWEST_SKIPPED_GAP = 16;
+static_assert(NARROWEST_SKIPPED_GAP > 2, "a piece is drawn with a pixel to spare on either side");
+// Copies closer than this to half a pixel are drawn whole.
 const float HALF_PIXEL_MARGIN = 1.0f / 256;
+// See-through rows are drawn in bands this high, each band only where one of its rows is filled.
+const int SEE_THROUGH_BAND_ROWS = 8;
 
 Sprite layerCopy(ALLEGRO_BITMAP* layer, float x)
 {
@@ -89,6 +94,12 @@ bool isOpaqueRow(const uint8_t* row, int width)
     return true;
 }
 
+bool isEmptyPixel(const uint8_t* row, int x)
+{
+    static const uint8_t empty[BYTES_PER_PIXEL] = {};
+    return std::memcmp(row + x * BYTES_PER_PIXEL, empty, BYTES_PER_PIXEL) == 0;
+}
+
 bool isOneColourRow(const uint8_t* row, int width)
 {
     for (int x = 1; x < width; ++x)
@@ -137,6 +148,8 @@ void replacePixels()
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
 }
 
+// With a copy on half a pixel, pixel centres fall on the borders between picture columns, and
+// the renderer's rounding there can depend on how much of the copy it is asked to draw.
 bool nearHalfPixel(const Sprite& copy)
 {
     const float x = copy.m_position.x;
@@ -148,10 +161,69 @@ bool drawsToMemory()
     return (al_get_bitmap_flags(al_get_target_bitmap()) & ALLEGRO_MEMORY_BITMAP) != 0;
 }
 
-void drawRows(const Sprite& copy, int first, int end)
+// Parts of a layer are drawn as the whole copies clipped to the part's pixels: the renderer then
+// picks every pixel's picture column exactly as for the whole copy, which a part of the
+// picture drawn by itself does not promise for pixel centres on a column border.
+class ClippedTo
 {
-    al_draw_bitmap_region(copy.m_image, 0, first, al_get_bitmap_width(copy.m_image), end - first,
-                          copy.m_position.x, copy.m_position.y + first, 0);
+public:
+    ClippedTo(int x, int y, int width, int height)
+    {
+        al_get_clipping_rectangle(&previousX, &previousY, &previousWidth, &previousHeight);
+        const int left = std::max(x, previousX);
+        const int top = std::max(y, previousY);
+        const int right = std::min(x + width, previousX + previousWidth);
+        const int bottom = std::min(y + height, previousY + previousHeight);
+        empty = right <= left || bottom <= top;
+        al_set_clipping_rectangle(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    }
+
+    ~ClippedTo()
+    {
+        al_set_clipping_rectangle(previousX, previousY, previousWidth, previousHeight);
+    }
+
+    ClippedTo(const ClippedTo&) = delete;
+    ClippedTo& operator=(const ClippedTo&) = delete;
+
+    bool isEmpty() const
+    {
+        return empty;
+    }
+
+private:
+    int previousX, previousY, previousWidth, previousHeight;
+    bool empty;
+};
+
+// Each copy in a call of its own, as a sprite draws itself: held drawing computes the corners
+// of the picture its own way, which can tip the rounding on half pixels.
+void drawWhole(const Sprite& left, const Sprite& right)
+{
+    al_draw_bitmap(left.m_image, left.m_position.x, left.m_position.y, 0);
+    al_draw_bitmap(right.m_image, right.m_position.x, right.m_position.y, 0);
+}
+
+void drawRows(const Sprite& left, const Sprite& right, int first, int end)
+{
+    const ClippedTo rows(0, first, SCREEN_WIDTH, end - first);
+    if (!rows.isEmpty())
+    {
+        drawWhole(left, right);
+    }
+}
+
+// The pixels that show picture columns first .. end - 1 of a copy, with a pixel to spare on
+// either side: those show empty columns of the gap around the piece.
+void drawPiece(const Sprite& copy, int first, int end, int top, int bottom)
+{
+    const int left = static_cast<int>(std::floor(copy.m_position.x + first)) - 1;
+    const int right = static_cast<int>(std::ceil(copy.m_position.x + end)) + 1;
+    const ClippedTo piece(left, top, right - left, bottom - top);
+    if (!piece.isEmpty())
+    {
+        al_draw_bitmap(copy.m_image, copy.m_position.x, copy.m_position.y, 0);
+    }
 }
 }
 
@@ -227,6 +299,7 @@ Background::LayerRows Background::examineRows(ALLEGRO_BITMAP* layer)
     LayerRows rows;
     rows.kinds.resize(height, RowKind::EMPTY);
     rows.colours.resize(height);
+    rows.filled.resize(height);
     const LockedLayer pixels(layer);
     for (int y = 0; y < height; ++y)
     {
@@ -238,6 +311,22 @@ Background::LayerRows Background::examineRows(ALLEGRO_BITMAP* layer)
         if (!isOpaqueRow(row, width))
         {
             rows.kinds[y] = RowKind::SEE_THROUGH;
+            std::vector<Columns>& filled = rows.filled[y];
+            for (int x = 0; x < width; ++x)
+            {
+                if (isEmptyPixel(row, x))
+                {
+                    continue;
+                }
+                if (!filled.empty() && x - filled.back().end < NARROWEST_SKIPPED_GAP)
+                {
+                    filled.back().end = x + 1;
+                }
+                else
+                {
+                    filled.push_back(Columns{x, x + 1});
+                }
+            }
             continue;
         }
         rows.kinds[y] = isOneColourRow(row, width) ? RowKind::ONE_COLOUR : RowKind::OPAQUE;
@@ -272,80 +361,114 @@ void Background::hideRowsBehind(const Sprite& left, const Sprite& right, const L
     }
 }
 
+std::vector<Background::Columns> Background::filledColumns(const LayerRows& rows, int first, int end)
+{
+    std::vector<Columns> pieces;
+    for (int y = first; y < end; ++y)
+    {
+        pieces.insert(pieces.end(), rows.filled[y].begin(), rows.filled[y].end());
+    }
+    std::sort(pieces.begin(), pieces.end(), [](Columns a, Columns b) { return a.first < b.first; });
+    std::vector<Columns> merged;
+    for (Columns piece : pieces)
+    {
+        if (!merged.empty() && piece.first - merged.back().end < NARROWEST_SKIPPED_GAP)
+        {
+            merged.back().end = std::max(merged.back().end, piece.end);
+        }
+        else
+        {
+            merged.push_back(piece);
+        }
+    }
+    return merged;
+}
+
+// Only the filled columns of see-through rows are drawn: the empty ones add nothing.
+void Background::drawSeeThroughRows(const Sprite& left, const Sprite& right, const LayerRows& rows, int first,
+                                    int end)
+{
+    for (int band = first; band < end; band += SEE_THROUGH_BAND_ROWS)
+    {
+        const int bandEnd = std::min(end, band + SEE_THROUGH_BAND_ROWS);
+        for (Columns columns : filledColumns(rows, band, bandEnd))
+        {
+            drawPiece(left, columns.first, columns.end, band, bandEnd);
+            drawPiece(right, columns.first, columns.end, band, bandEnd);
+        }
+    }
+}
+
+Background::Way Background::wayOf(const LayerRows& rows, int y, const std::vector<bool>& hidden, bool fillable)
+{
+    if (y < static_cast<int>(hidden.size()) && hidden[y])
+    {
+        return Way::SKIP;
+    }
+    switch (rows.kinds[y])
+    {
+    case RowKind::EMPTY:
+        return Way::SKIP;
+    case RowKind::SEE_THROUGH:
+        return Way::BLEND;
+    case RowKind::OPAQUE:
+        return Way::REPLACE;
+    case RowKind::ONE_COLOUR:
+        break;
+    }
+    return fillable ? Way::FILL : Way::REPLACE;
+}
+
 // Rows are drawn in bands of neighbours drawn the same way. Opaque rows replace the pixels
 // below them; a band of one colour is a plain rectangle across the screen when the two copies
 // cover it exactly once.
 void Background::drawLayer(const Sprite& left, const Sprite& right, const LayerRows& rows,
                            const std::vector<bool>& hidden, const SavedBlender& blender)
 {
-    enum class Way
-    {
-        SKIP,
-        BLEND,
-        REPLACE,
-        FILL,
-    };
     if (nearHalfPixel(left) || nearHalfPixel(right))
     {
         blender.apply();
-        al_draw_bitmap(left.m_image, left.m_position.x, left.m_position.y, 0);
-        al_draw_bitmap(right.m_image, right.m_position.x, right.m_position.y, 0);
+        drawWhole(left, right);
         return;
     }
     const bool fillable = coversScreen(left, right);
     const int height = static_cast<int>(rows.kinds.size());
-    auto wayOf = [&](int y) {
-        if (y < static_cast<int>(hidden.size()) && hidden[y])
-        {
-            return Way::SKIP;
-        }
-        switch (rows.kinds[y])
-        {
-        case RowKind::EMPTY:
-            return Way::SKIP;
-        case RowKind::SEE_THROUGH:
-            return Way::BLEND;
-        case RowKind::OPAQUE:
-            return Way::REPLACE;
-        case RowKind::ONE_COLOUR:
-            break;
-        }
-        return fillable ? Way::FILL : Way::REPLACE;
-    };
     auto sameBand = [&](int y, int first, Way way) {
-        return wayOf(y) == way &&
+        return wayOf(rows, y, hidden, fillable) == way &&
                (way != Way::FILL || std::memcmp(&rows.colours[y], &rows.colours[first], sizeof(ALLEGRO_COLOR)) == 0);
     };
-
     int first = 0;
     while (first < height)
     {
-        const Way way = wayOf(first);
+        const Way way = wayOf(rows, first, hidden, fillable);
         int end = first + 1;
         while (end < height && sameBand(end, first, way))
         {
             ++end;
         }
-        if (way == Way::FILL)
-        {
-            replacePixels();
-            al_draw_filled_rectangle(0, first, SCREEN_WIDTH, end, rows.colours[first]);
-        }
-        else if (way != Way::SKIP)
-        {
-            if (way == Way::REPLACE)
-            {
-                replacePixels();
-            }
-            else
-            {
-                blender.apply();
-            }
-            al_hold_bitmap_drawing(true);
-            drawRows(left, first, end);
-            drawRows(right, first, end);
-            al_hold_bitmap_drawing(false);
-        }
+        drawBand(left, right, rows, first, end, way, blender);
         first = end;
+    }
+}
+
+void Background::drawBand(const Sprite& left, const Sprite& right, const LayerRows& rows, int first, int end, Way way,
+                          const SavedBlender& blender)
+{
+    switch (way)
+    {
+    case Way::SKIP:
+        return;
+    case Way::FILL:
+        replacePixels();
+        al_draw_filled_rectangle(0, first, SCREEN_WIDTH, end, rows.colours[first]);
+        return;
+    case Way::REPLACE:
+        replacePixels();
+        drawRows(left, right, first, end);
+        return;
+    case Way::BLEND:
+        blender.apply();
+        drawSeeThroughRows(left, right, rows, first, end);
+        return;
     }
 }

@@ -34,10 +34,28 @@ private:
         ONE_COLOUR, // opaque, every pixel the same colour
     };
 
+    // Columns first .. end - 1 of a row or of a band of rows.
+    struct Columns
+    {
+        int first;
+        int end;
+    };
+
     struct LayerRows
     {
         std::vector<RowKind> kinds;
         std::vector<ALLEGRO_COLOR> colours;
+        // For see-through rows: the columns that are not empty.
+        std::vector<std::vector<Columns>> filled;
+    };
+
+    // How a band of rows is drawn.
+    enum class Way
+    {
+        SKIP,
+        BLEND,
+        REPLACE,
+        FILL,
     };
 
     LayerRows dunesRows;
@@ -48,6 +66,12 @@ private:
     static bool coversScreen(const Sprite& left, const Sprite& right);
     static void hideRowsBehind(const Sprite& left, const Sprite& right, const LayerRows& rows,
                                std::vector<bool>& hidden);
+    static std::vector<Columns> filledColumns(const LayerRows& rows, int first, int end);
+    static void drawSeeThroughRows(const Sprite& left, const Sprite& right, const LayerRows& rows, int first,
+                                   int end);
+    static Way wayOf(const LayerRows& rows, int y, const std::vector<bool>& hidden, bool fillable);
     static void drawLayer(const Sprite& left, const Sprite& right, const LayerRows& rows,
                           const std::vector<bool>& hidden, const SavedBlender& blender);
+    static void drawBand(const Sprite& left, const Sprite& right, const LayerRows& rows, int first, int end, Way way,
+                         const SavedBlender& blender);
 };

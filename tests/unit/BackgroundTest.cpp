@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -142,7 +143,7 @@ protected:
         TestAllegro::useStandardCatalogue();
     }
 
-    // Bands of one colour, rows of stars and stripes, see-through peaks and empty rows above them.
+    // Bands of one colour, rows of stars and stripes, jagged peaks and empty rows above them.
     static uint32_t skyPixel(int x, int y)
     {
         if (y >= 100 && y < 200)
@@ -158,7 +159,7 @@ protected:
 
     static uint32_t mountainPixel(int x, int y)
     {
-        const int peak = 200 + (x * 7 % 150);
+        const int peak = 200 + std::abs(x % 320 - 160) + x * 7 % 5;
         if (y < peak)
         {
             return 0;
