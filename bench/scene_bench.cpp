@@ -17,13 +17,13 @@
 
 namespace
 {
-// With no key pressed the runner soon falls out of the window, and the world goes on without it.
-// With this seed, after SCENE_TICKS ticks at top speed snow is falling, the snowball is bouncing
-// in, the spike is announced, and four platforms with three obstacles are on the screen; all of
-// it stays in play for the next TICKS_PER_REPLAY ticks. The seed was picked for the pictures as
-// generated now: pictures of other sizes change the platforms, and with them the random draws.
-const unsigned SCENE_SEED = 170;
-const int SCENE_TICKS = 3755;
+// With this seed and no key pressed, after SCENE_TICKS ticks snow is falling, the snowball is
+// bouncing in, the spike is announced and two platforms carry the runner and two obstacles;
+// all of it stays in play for the next TICKS_PER_REPLAY ticks. The seed was picked for the
+// pictures of img/ as generated now: platform tiles of another width change when platforms are
+// made, and with that the random draws.
+const unsigned SCENE_SEED = 65;
+const int SCENE_TICKS = 256;
 // The scene is put back every so often, so that the hazards never leave it while it is timed.
 const int TICKS_PER_REPLAY = 60;
 
