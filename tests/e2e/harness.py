@@ -5,6 +5,7 @@ Every process started here is stopped by its id when the session ends, also on f
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -26,6 +27,26 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 class SessionError(AssertionError):
     pass
+
+
+LEAK_REPORT = re.compile(r"\n?=+\n==\d+==ERROR: LeakSanitizer: detected memory leaks\n(.*?)"
+                         r"SUMMARY: AddressSanitizer: [^\n]*\n", re.S)
+
+
+def without_unloaded_module_leaks(text):
+    """Takes out a LeakSanitizer report in which every leak was allocated by code that was no
+    longer loaded when the game exited: the graphics driver, which the X library unloads when
+    the window system is closed. Such a leak cannot be named in the suppressions file, and the
+    game's own code is never unloaded. Any other report is left in place."""
+    def judged(report):
+        frames = [line for line in report.group(1).splitlines() if line.strip().startswith("#")]
+        callers = [line for line in frames if "__interceptor_" not in line]
+        if callers and all("(<unknown module>)" in line for line in callers):
+            summary = report.group(0).rstrip().splitlines()[-1]
+            print("   left out a leak report on code unloaded before exit (%s)" % summary)
+            return ""
+        return report.group(0)
+    return LEAK_REPORT.sub(judged, text)
 
 
 def parse_arguments(extra=None):
@@ -89,11 +110,13 @@ class Session:
     """One game process with its own Xvfb, its own PulseAudio (unless sound is off) and a
     scratch working folder. Use as a context manager."""
 
-    def __init__(self, args, highscores=None, sound=True, omit=(), seed=None, name="session"):
+    def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="session"):
+        """files maps paths under the working folder (such as "img/platform.png") to the bytes
+        to put there instead of the game's own file, or to None to leave the file out."""
         self.args = args
         self.highscores_text = highscores
         self.sound = sound
-        self.omit = set(omit)
+        self.files = files or {}
         self.seed = seed
         self.name = name
         self.processes = []
@@ -152,12 +175,26 @@ class Session:
         workdir = self._path("work")
         os.mkdir(workdir)
         for entry in ("img", "audio", "fp_default.ttf"):
-            if entry not in self.omit:
-                os.symlink(os.path.join(self.args.root, entry), os.path.join(workdir, entry))
+            self._lay_out(entry, workdir)
         if self.highscores_text is not None:
             with open(os.path.join(workdir, "highscores.txt"), "w") as table:
                 table.write(self.highscores_text)
         return workdir
+
+    def _lay_out(self, entry, workdir):
+        """Links an entry of the repository into the working folder; a folder holding files to
+        change is made anew, with links to the files that stay."""
+        source, target = os.path.join(self.args.root, entry), os.path.join(workdir, entry)
+        if entry in self.files:
+            if self.files[entry] is not None:
+                with open(target, "wb") as replaced:
+                    replaced.write(self.files[entry])
+        elif any(path.startswith(entry + "/") for path in self.files):
+            os.mkdir(target)
+            for name in os.listdir(source):
+                self._lay_out(entry + "/" + name, workdir)
+        else:
+            os.symlink(source, target)
 
     def _start_xvfb(self):
         reader, writer = os.pipe()
@@ -212,7 +249,9 @@ class Session:
     def game_env(self):
         env = dict(os.environ, DISPLAY=self.display, HOME=self._path("home"))
         env["ASAN_OPTIONS"] = "verify_asan_link_order=0:" + env.get("ASAN_OPTIONS", "")
-        env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0:%s" % (
+        # Leak reports are judged from the game's output (see without_unloaded_module_leaks),
+        # so they do not change its exit status.
+        env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0:exitcode=0:%s" % (
             os.path.join(HERE, "lsan.supp"), env.get("LSAN_OPTIONS", ""))
         if self.sound:
             env.update(XDG_RUNTIME_DIR=self._path("runtime"),
@@ -247,14 +286,14 @@ class Session:
     def find_window(self, timeout=30):
         """Waits until the game's window is mapped and gives it the keyboard focus."""
         def mapped_window():
-            self._require_running()
+            self.require_running()
             result = self._xdotool("search", "--onlyvisible", "--name", "^icerunner$", check=False)
             return result.split()[0] if result.strip() else None
         self.window = wait_until(mapped_window, timeout, "the game's window")
         self._xdotool("windowfocus", "--sync", self.window)
         return self.window
 
-    def _require_running(self):
+    def require_running(self):
         if self.game.poll() is not None:
             raise SessionError("the game exited with status %d; stderr: %r" % (self.game.returncode, self.stderr()))
 
@@ -266,7 +305,7 @@ class Session:
         return result.stdout
 
     def key_down(self, key):
-        self._require_running()
+        self.require_running()
         self._xdotool("keydown", key)
         self.keys_held.add(key)
 
@@ -296,7 +335,7 @@ class Session:
     def wait_for_screen(self, is_shown, what, timeout=20):
         """Polls screenshots until is_shown(shot) holds; returns that screenshot."""
         def shown():
-            self._require_running()
+            self.require_running()
             shot = self.screenshot()
             return shot if is_shown(shot) else None
         try:
@@ -325,6 +364,10 @@ class Session:
     def stderr(self):
         with open(self.stderr_file, "rb") as err:
             return err.read().decode(errors="replace")
+
+    def output(self):
+        """Everything the game printed, less leak reports about code unloaded before it exited."""
+        return self.stdout() + without_unloaded_module_leaks(self.stderr())
 
     def highscores(self):
         """The score file as a list of lines, or None when there is none."""

@@ -115,7 +115,7 @@ def main():
 
         def quits_cleanly():
             screens.require(status == 0, "the game exited with status %d" % status)
-            output = session.stdout() + session.stderr()
+            output = session.output()
             screens.require(output == "", "the game printed %r" % output)
 
         harness.run_checks([three_layers_scroll_at_their_rates, obstacle_comes_in_on_a_platform,

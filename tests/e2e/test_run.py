@@ -135,7 +135,7 @@ def main():
 
         def quits_cleanly():
             screens.require(seen.status == 0, "the game exited with status %d" % seen.status)
-            output = session.stdout() + session.stderr()
+            output = session.output()
             screens.require(output == "", "the game printed %r" % output)
 
         harness.run_checks([runner_stands_on_platform_tiles, distance_display_grows,

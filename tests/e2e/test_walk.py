@@ -19,6 +19,8 @@ TABLE_BEFORE = [500, 400, 300, 200, 100, 50, 30, 3, 2, 1]
 FIRST_PLATFORM_TILES = 10
 # A run ended this soon has run some metres, and far fewer than shortest_natural_distance().
 COMMA_AFTER = 0.6
+# With no sound device, the libraries below the game's audio say so on stderr (OpenAL and ALSA).
+SOUND_LIBRARY_PREFIXES = ("AL lib: ", "ALSA lib ")
 # Long enough on each screen for the recording to show what plays there.
 DWELL = 1.5
 
@@ -184,12 +186,15 @@ def main():
             check_game_over_lines(over_shots, layout, runs, args.root)
 
         def nothing_printed():
-            out, err = session.stdout(), session.stderr()
-            if args.no_sound and err:
-                print("   printed on stderr without a sound device:\n" + err)
+            out = session.stdout()
+            err = harness.without_unloaded_module_leaks(session.stderr())
             screens.require(out == "", "printed on stdout: %r" % out)
-            if not args.no_sound:
-                screens.require(err == "", "printed on stderr: %r" % err)
+            if args.no_sound:
+                libraries = [line for line in err.splitlines() if line.startswith(SOUND_LIBRARY_PREFIXES)]
+                if libraries:
+                    print("   the sound libraries, finding no device, printed:\n      " + "\n      ".join(libraries))
+                err = "".join(line for line in err.splitlines(True) if not line.startswith(SOUND_LIBRARY_PREFIXES))
+            screens.require(err == "", "printed on stderr: %r" % err)
 
         def menu_music_plays_on_menus_only():
             check_music(recording, args.root)

@@ -1,0 +1,59 @@
+"""Measures the game's start-up, for the record (nothing is asserted): the time from starting the
+process to the first screenshot that shows the drawn start screen, and the peak resident memory
+(VmHWM) of the game while it shows the start screen.
+
+    /usr/bin/python3 tests/e2e/measure_startup.py --game build/icerunner --root . [--runs 5]
+
+A screenshot takes about a tenth of a second, so each time is given as the interval between the
+last screenshot begun before the start screen showed and the first one that showed it."""
+
+import statistics
+import time
+
+import harness
+import screens
+from harness import Session
+
+SETTLE = 2.0
+
+
+def arguments(parser):
+    parser.add_argument("--runs", type=int, default=5)
+
+
+def measure(args, start_picture):
+    with Session(args, name="measure") as session:
+        process = session.start_game()
+        begun_before = session.started_at
+        while True:
+            begun = time.monotonic()
+            shot = session.screenshot()
+            if start_picture(shot):
+                shown = (begun_before - session.started_at, begun - session.started_at)
+                break
+            begun_before = begun
+            session.require_running()
+        time.sleep(SETTLE)
+        with open("/proc/%d/status" % process.pid) as status:
+            fields = dict(line.split(":", 1) for line in status)
+        peak = int(fields["VmHWM"].split()[0])
+        session.find_window()
+        session.press("Escape")
+        session.wait_exit()
+    return shown, peak
+
+
+def main():
+    args = harness.parse_arguments(arguments)
+    start_picture = screens.is_showing(screens.load_picture(args.root, "startscreen.bmp"))
+    times, peaks = [], []
+    for run in range(args.runs):
+        (earliest, latest), peak = measure(args, start_picture)
+        times.append((earliest + latest) / 2)
+        peaks.append(peak)
+        print("run %d: start screen drawn %.2f .. %.2f s after start; VmHWM %d kB" % (run + 1, earliest, latest, peak))
+    print("median: start screen after %.2f s; VmHWM %d kB" % (statistics.median(times), statistics.median(peaks)))
+
+
+if __name__ == "__main__":
+    main()
