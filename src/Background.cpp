@@ -111,7 +111,6 @@ bool isOneColourRow(const uint8_t* row, int width)
     }
     return true;
 }
-
 }
 
 // The blender of the caller, put back when the background has been drawn.
@@ -270,8 +269,8 @@ void Background::scroll()
 }
 
 // Back to front: the sky, the mountains, the dunes. A bitmap in memory is drawn by another
-// renderer, whose rounding of a part of a picture differs from that of the whole: it gets the
-// whole pictures.
+// renderer, which places a picture copied without blending differently from a blended one: it
+// gets every copy whole.
 void Background::draw()
 {
     if (drawsToMemory())
@@ -311,28 +310,34 @@ Background::LayerRows Background::examineRows(ALLEGRO_BITMAP* layer)
         if (!isOpaqueRow(row, width))
         {
             rows.kinds[y] = RowKind::SEE_THROUGH;
-            std::vector<Columns>& filled = rows.filled[y];
-            for (int x = 0; x < width; ++x)
-            {
-                if (isEmptyPixel(row, x))
-                {
-                    continue;
-                }
-                if (!filled.empty() && x - filled.back().end < NARROWEST_SKIPPED_GAP)
-                {
-                    filled.back().end = x + 1;
-                }
-                else
-                {
-                    filled.push_back(Columns{x, x + 1});
-                }
-            }
+            rows.filled[y] = filledColumnsOfRow(row, width);
             continue;
         }
         rows.kinds[y] = isOneColourRow(row, width) ? RowKind::ONE_COLOUR : RowKind::OPAQUE;
         rows.colours[y] = al_map_rgb(row[0], row[1], row[2]);
     }
     return rows;
+}
+
+std::vector<Background::Columns> Background::filledColumnsOfRow(const uint8_t* row, int width)
+{
+    std::vector<Columns> filled;
+    for (int x = 0; x < width; ++x)
+    {
+        if (isEmptyPixel(row, x))
+        {
+            continue;
+        }
+        if (!filled.empty() && x - filled.back().end < NARROWEST_SKIPPED_GAP)
+        {
+            filled.back().end = x + 1;
+        }
+        else
+        {
+            filled.push_back(Columns{x, x + 1});
+        }
+    }
+    return filled;
 }
 
 // Two copies that meet without a gap or an overlap cover each pixel of the screen exactly once.

@@ -2,6 +2,7 @@
 
 #include "Sprite.h"
 
+#include <cstdint>
 #include <vector>
 
 // Three picture layers, two copies each, scrolling at fractions of the world speed.
@@ -63,6 +64,7 @@ private:
     LayerRows skyRows;
 
     static LayerRows examineRows(ALLEGRO_BITMAP* layer);
+    static std::vector<Columns> filledColumnsOfRow(const uint8_t* row, int width);
     static bool coversScreen(const Sprite& left, const Sprite& right);
     static void hideRowsBehind(const Sprite& left, const Sprite& right, const LayerRows& rows,
                                std::vector<bool>& hidden);
