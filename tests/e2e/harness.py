@@ -141,8 +141,9 @@ class Session:
 
     def __exit__(self, kind, value, traceback):
         self._stop_all()
-        if os.environ.get("ICERUNNER_E2E_KEEP"):
-            print("kept", self.folder, flush=True)
+        failed = kind is not None and not (kind is SystemExit and value.code == 0)
+        if failed or os.environ.get("ICERUNNER_E2E_KEEP"):
+            print("screenshots, recording and logs kept in", self.folder, flush=True)
         else:
             shutil.rmtree(self.folder, ignore_errors=True)
         return False

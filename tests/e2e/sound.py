@@ -158,6 +158,11 @@ def gaps(recording):
     return marked
 
 
+def gap_length(recording, start, end):
+    """How much digital silence the sound server filled in between two indices, in samples."""
+    return int(gaps(recording)[start:end].sum())
+
+
 def follow(recording, piece, start, end, lag=0, threshold=0.7, window=0.1, margin=0.2):
     """Follows a looping piece that started at index `start` of the recording (or, with `lag`,
     one that would continue from an earlier start) through windows up to index `end`, and

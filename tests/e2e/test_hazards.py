@@ -100,11 +100,14 @@ def main():
             screens.require(siren_start is not None, "the recording has no siren")
             death_start = sound.find_start(recording, death, siren_start)
             screens.require(death_start is not None, "the recording has no death sound after the siren")
-            before_death = sound.seconds(death_start - siren_start)
+            # Gaps from a mixer that fell behind lengthen the time between the two; they are
+            # digital silence and are taken out.
+            gaps = sound.gap_length(recording, siren_start, death_start)
+            before_death = sound.seconds(death_start - siren_start - gaps)
             expected = (DEATH_TICK - SPIKE_TICK) / 60
-            print("   siren from %.2f s, death sound from %.2f s" % (sound.seconds(siren_start), sound.seconds(death_start)))
-            # Gaps from a mixer that fell behind can only lengthen the time between the two.
-            screens.require(expected - 0.05 <= before_death <= expected + 0.5,
+            print("   siren from %.2f s, death sound from %.2f s, %.2f s of gaps between"
+                  % (sound.seconds(siren_start), sound.seconds(death_start), sound.seconds(gaps)))
+            screens.require(abs(before_death - expected) <= 0.15,
                             "the siren starts %.2f s before the death sound, not %.2f s (ticks %d and %d)"
                             % (before_death, expected, SPIKE_TICK, DEATH_TICK))
             announced = sound.follow(recording, siren, siren_start, death_start, threshold=0.4)

@@ -51,15 +51,16 @@ class Walk:
                                           self.root)
 
     def run_ended_by_comma(self, started, left):
-        """The run that the key pressed at `started` began: one screenshot of it, the comma key
-        at least COMMA_AFTER seconds into the run, then the screenshot is checked (the runner at
-        x = 80, the distance in the top right corner). The comma comes well before the runner
-        could fall off the first platform."""
+        """The run that the key pressed at `started` began: a screenshot showing the runner at
+        x = 80 (on the frame drawn before the run's first tick it still stands where it starts),
+        the comma key at least COMMA_AFTER seconds into the run, then the screenshot's distance
+        display is checked. The comma comes well before the runner could fall off the first
+        platform."""
         menu = screens.is_showing(load_picture(self.root, left)) if left else screens.is_game_over_screen
-        shot = self.session.wait_for_screen(lambda s: not menu(s), "run screen")
+        shot = self.session.wait_for_screen(
+            lambda s: not menu(s) and screens.find_runner(s, self.pictures) is not None, "run screen")
         time.sleep(max(0.0, started + COMMA_AFTER - time.monotonic()))
         self.session.press("comma")
-        screens.require(screens.find_runner(shot, self.pictures) is not None, "run screen: no runner at x = 80")
         corner = shot[:40, -200:]
         screens.require((corner.min(axis=2) >= screens.WHITE).sum() >= 20,
                         "run screen: no distance display in the top right corner")
