@@ -23,7 +23,8 @@ const uint8_t OPAQUE_ALPHA = 255;
 // a separate piece costs more than the few pixels it leaves out.
 const int NARROWEST_SKIPPED_GAP = 16;
 static_assert(NARROWEST_SKIPPED_GAP > 2, "a piece is drawn with a pixel to spare on either side");
-// Copies closer than this to half a pixel are drawn whole.
+// Copies closer than this to half a pixel are drawn whole, and pixel centres closer than this
+// to the edge of a copy count as maybe covered, maybe not.
 const float HALF_PIXEL_MARGIN = 1.0f / 256;
 // See-through rows are drawn in bands this high, each band only where one of its rows is filled.
 const int SEE_THROUGH_BAND_ROWS = 8;
@@ -149,9 +150,8 @@ void replacePixels()
 
 // With a copy on half a pixel, pixel centres fall on the borders between picture columns, and
 // the renderer's rounding there can depend on how much of the copy it is asked to draw.
-bool nearHalfPixel(const Sprite& copy)
+bool nearHalfPixel(float x)
 {
-    const float x = copy.m_position.x;
     return std::fabs(x - std::floor(x) - 0.5f) < HALF_PIXEL_MARGIN;
 }
 
@@ -340,13 +340,17 @@ std::vector<Background::Columns> Background::filledColumnsOfRow(const uint8_t* r
     return filled;
 }
 
-// Two copies that meet without a gap or an overlap cover each pixel of the screen exactly once.
+// The copies move by float steps, so the second one drifts from the first one's right edge by
+// a fraction of a pixel, leaving a sliver of a gap or an overlap. An overlap covers its pixels
+// twice, which a row of one colour or a hiding row does not mind; a gap must hold no pixel centre.
 bool Background::coversScreen(const Sprite& left, const Sprite& right)
 {
     const float width = al_get_bitmap_width(left.m_image);
     const Sprite& first = left.m_position.x <= right.m_position.x ? left : right;
     const Sprite& second = &first == &left ? right : left;
-    return second.m_position.x == first.m_position.x + width && first.m_position.x <= 0 &&
+    const float firstEnds = first.m_position.x + width;
+    const float firstCentreAfter = std::ceil(firstEnds - HALF_PIXEL_MARGIN - 0.5f) + 0.5f;
+    return firstCentreAfter >= second.m_position.x + HALF_PIXEL_MARGIN && first.m_position.x <= 0 &&
            first.m_position.x + 2 * width >= SCREEN_WIDTH;
 }
 
@@ -430,7 +434,7 @@ Background::Way Background::wayOf(const LayerRows& rows, int y, const std::vecto
 void Background::drawLayer(const Sprite& left, const Sprite& right, const LayerRows& rows,
                            const std::vector<bool>& hidden, const SavedBlender& blender)
 {
-    if (nearHalfPixel(left) || nearHalfPixel(right))
+    if (nearHalfPixel(left.m_position.x) || nearHalfPixel(right.m_position.x))
     {
         blender.apply();
         drawWhole(left, right);
