@@ -297,9 +297,23 @@ TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhileScrollingAndWhenTheCopiesDo
     background.secondLayerL.m_position.x -= 0.001f;
     expectSamePixels(background, "copies a thousandth of a pixel apart");
 
-    // The dunes' copies leave the pixel column 1179 uncovered: the layers behind show through it.
-    background.firstLayerL.m_position.x = -100.51f;
-    background.firstLayerR.m_position.x = 1179.51f;
-    expectSamePixels(background, "a gap of a fiftieth of a pixel between the dunes' copies");
+    struct Seam
+    {
+        const char* what;
+        float left;
+        float right;
+    };
+    const Seam seams[] = {
+        // Pixel column 1179 is left uncovered: the layers behind the dunes show through it.
+        {"a gap across a pixel centre", -100.51f, 1179.51f},
+        {"a gap between two pixel centres", -100.9f, 1179.3f},
+        {"an overlap of a third of a pixel", -100.1f, 1179.6f},
+    };
+    for (const Seam& seam : seams)
+    {
+        background.firstLayerL.m_position.x = seam.left;
+        background.firstLayerR.m_position.x = seam.right;
+        expectSamePixels(background, seam.what);
+    }
 }
 }
