@@ -158,7 +158,7 @@ def check_music(recording, root):
                     "the menu music does not play on through the menus: %s" % menu_until_run)
     after_run = sound.follow(recording, menu, starts["first run"], starts["menu music again"], lag=menu_until_run.lag)
     print("   menu music from the first run on: %s" % after_run)
-    screens.require(after_run.played_fraction <= 0.2, "the menu music plays on in the run: %s" % after_run)
+    screens.require(after_run.played_fraction <= 0.1, "the menu music plays on in the run: %s" % after_run)
     back_on_start = sound.follow(recording, menu, starts["menu music again"], sound.last_sound(recording))
     print("   menu music back on the start screen: %s" % back_on_start)
     screens.require(back_on_start.played_fraction >= 0.8,
