@@ -122,7 +122,6 @@ class Session:
         self.processes = []
         self.game = None
         self.display = None
-        self.keys_held = set()
 
     # -- set-up and tear-down ------------------------------------------------------------
 
@@ -173,6 +172,8 @@ class Session:
         self.processes = []
 
     def _make_workdir(self):
+        # The game gets a home of its own too, so nothing of the user's settings reaches it.
+        os.mkdir(self._path("home"), 0o700)
         workdir = self._path("work")
         os.mkdir(workdir)
         for entry in ("img", "audio", "fp_default.ttf"):
@@ -218,7 +219,6 @@ class Session:
 
     def _start_pulseaudio(self):
         os.mkdir(self._path("runtime"), 0o700)
-        os.mkdir(self._path("home"), 0o700)
         env = self._pulse_env()
         self._start(["pulseaudio", "--system=false", "-n", "--daemonize=no", "--exit-idle-time=-1",
                      "--disallow-exit", "--log-target=stderr",
@@ -308,14 +308,13 @@ class Session:
     def key_down(self, key):
         self.require_running()
         self._xdotool("keydown", key)
-        self.keys_held.add(key)
 
     def key_up(self, key):
         self._xdotool("keyup", key)
-        self.keys_held.discard(key)
 
     def press(self, key, hold=0.05):
-        """One real press: the game sees a key-down and, a moment later, a key-up."""
+        """One real press: the game sees a key-down and, a moment later, a key-up. Returns the
+        time of the release."""
         self.key_down(key)
         time.sleep(hold)
         self.key_up(key)
@@ -330,7 +329,7 @@ class Session:
             return np.asarray(picture.convert("RGB"))
 
     def save_screenshot(self, shot, name):
-        """Keeps a screenshot in the session folder (kept on request, for looking at failures)."""
+        """Keeps a screenshot in the session folder, which is kept when a test fails."""
         Image.fromarray(shot).save(self._path(name + ".png"))
 
     def wait_for_screen(self, is_shown, what, timeout=20):

@@ -39,18 +39,14 @@ def frames(sheet, count):
     return [sheet[:, i * width:(i + 1) * width] for i in range(count)]
 
 
-def colours_differ(a, b, tolerance=SAME_COLOUR):
-    """Where two arrays of RGB pixels (broadcast against each other) differ in some channel."""
+def differs(a, b, tolerance=SAME_COLOUR):
+    """Where two arrays of pixels (broadcast against each other; alpha, if any, not compared)
+    differ in some colour channel: a screenshot and a picture, for instance."""
     result = None
     for channel in range(3):
         differ = np.abs(a[..., channel].astype(np.int16) - b[..., channel].astype(np.int16)) > tolerance
         result = differ if result is None else result | differ
     return result
-
-
-def differs(shot, picture, tolerance=SAME_COLOUR):
-    """Pixels of the screenshot that are not the picture's colour."""
-    return colours_differ(shot, picture, tolerance)
 
 
 def text_lines(ink, shot):
@@ -214,7 +210,7 @@ def matches_down_column(shot, picture, x, rows=None):
         return np.zeros(0)
     rows = np.arange(h) if rows is None else np.asarray(rows)
     opaque = picture[rows, :, 3] == 255
-    differ = colours_differ(shot[:, None, x:x + w], picture[None, rows])
+    differ = differs(shot[:, None, x:x + w], picture[None, rows])
     mismatched = (differ & opaque[None]).sum(axis=2)
     tops = np.arange(shot.shape[0] - h + 1)
     missed = mismatched[tops[:, None] + rows[None, :], np.arange(len(rows))[None, :]].sum(axis=1)
@@ -259,6 +255,7 @@ class RunPictures:
         hit = load_picture(root, "iceman_hit.png")
         # The hit picture is shown cut to the frame size of the sheet shown before it.
         self.runner = run + jump + [hit[:run[0].shape[0], :run[0].shape[1]], hit[:jump[0].shape[0], :jump[0].shape[1]]]
+        self.run_frames = range(len(run))
         self.jump_frames = range(len(run), len(run) + len(jump))
         self.tile = load_picture(root, "platform.png")
         self.obstacles = [load_picture(root, "obstacle%d.png" % k) for k in range(1, 7)]
@@ -292,7 +289,7 @@ def distinctive(layer):
     crests): the ones that tell how far a layer has scrolled."""
     opaque = layer[..., 3] == 255
     main = np.median(layer[..., :3], axis=1, keepdims=True)
-    return opaque & colours_differ(layer, main)
+    return opaque & differs(layer, main)
 
 
 def layer_shift(shot, layer, rows, most=3000):
@@ -305,7 +302,7 @@ def layer_shift(shot, layer, rows, most=3000):
         keep = np.linspace(0, len(ys) - 1, most).astype(int)
         ys, xs = ys[keep], xs[keep]
     columns = (xs[:, None] - np.arange(WIDTH)[None, :]) % WIDTH
-    same = ~colours_differ(shot[ys[:, None], columns], layer[ys, xs][:, None, :3])
+    same = ~differs(shot[ys[:, None], columns], layer[ys, xs][:, None, :3])
     fraction = same.mean(axis=0)
     best = int(np.argmax(fraction))
     return best, float(fraction[best])

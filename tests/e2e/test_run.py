@@ -14,8 +14,9 @@ SEED = 1700000185
 DEATH_TICK = 422
 DISTANCE = 124
 TABLE_BEFORE = [90, 80, 70, 60, 50, 40, 20, 10, 5, 0]
-# The runner lands on the first platform within a second and stands on it until about two.
-STANDING_AT = 1.0
+# The runner lands on the first platform within a second (tick 50 at most) and stands on it for
+# about five seconds more.
+STANDING_AT = 2.0
 # A jump lifts the runner's picture by at least this much while X is held.
 LIFT = 40
 
@@ -57,7 +58,7 @@ def standing_runner(session, pictures):
 
     def standing(shot):
         found = screens.find_runner(shot, pictures)
-        stands = found is not None and found[1] < 8 and previous[0] == found[0]
+        stands = found is not None and found[1] in pictures.run_frames and previous[0] == found[0]
         previous[0] = found[0] if found else None
         return stands
     shot = session.wait_for_screen(standing, "runner standing", timeout=10)
@@ -98,7 +99,7 @@ def main():
             found = screens.find_runner(seen.standing_shot, pictures)
             screens.require(found is not None, "no runner at x = 80 %.1f s into the run" % STANDING_AT)
             y, frame = found
-            screens.require(frame < 8, "the runner is not running on a platform (frame %d)" % frame)
+            screens.require(frame in pictures.run_frames, "the runner is not running on a platform (frame %d)" % frame)
             tiles = screens.platform_tiles_below(seen.standing_shot, pictures, y, pictures.runner[frame].shape[0])
             screens.require(len(tiles) >= 2, "no platform tiles under the runner's feet (found at x %r)" % tiles)
 
@@ -128,7 +129,7 @@ def main():
             heights = [found for found in seen.heights_while_held if found is not None]
             screens.require(heights, "the runner was not seen while X was held")
             top = min(heights)
-            screens.require(seen.standing_y - top[0] >= LIFT and top[1] >= 8,
+            screens.require(seen.standing_y - top[0] >= LIFT and top[1] in pictures.jump_frames,
                             "with X held the runner rose from y %d to %r (y, frame) at best"
                             % (seen.standing_y, top))
             print("   rose %d px above its standing height" % (seen.standing_y - top[0]))

@@ -61,8 +61,7 @@ class Walk:
             lambda s: not menu(s) and screens.find_runner(s, self.pictures) is not None, "run screen")
         time.sleep(max(0.0, started + COMMA_AFTER - time.monotonic()))
         self.session.press("comma")
-        corner = shot[:40, -200:]
-        screens.require((corner.min(axis=2) >= screens.WHITE).sum() >= 20,
+        screens.require(screens.distance_ink(shot, self.pictures.layers["third"]) is not None,
                         "run screen: no distance display in the top right corner")
 
     def game_over_screen(self):
