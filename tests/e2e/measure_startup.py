@@ -1,6 +1,7 @@
 """Measures the game's start-up, for the record (nothing is asserted): the time from starting the
-process to the first screenshot that shows the drawn start screen, and the peak resident memory
-(VmHWM) of the game while it shows the start screen.
+process to its window (opened before the assets are loaded) and to the first screenshot that
+shows the drawn start screen, and the peak resident memory (VmHWM) of the game while it shows
+the start screen.
 
     /usr/bin/python3 tests/e2e/measure_startup.py --game build/icerunner --root . [--runs 5]
 
@@ -24,6 +25,8 @@ def arguments(parser):
 def measure(args, start_picture):
     with Session(args, name="measure") as session:
         process = session.start_game()
+        session.find_window()
+        window = time.monotonic() - session.started_at
         begun_before = session.started_at
         while True:
             begun = time.monotonic()
@@ -37,22 +40,24 @@ def measure(args, start_picture):
         with open("/proc/%d/status" % process.pid) as status:
             fields = dict(line.split(":", 1) for line in status)
         peak = int(fields["VmHWM"].split()[0])
-        session.find_window()
         session.press("Escape")
         session.wait_exit()
-    return shown, peak
+    return window, shown, peak
 
 
 def main():
     args = harness.parse_arguments(arguments)
     start_picture = screens.is_showing(screens.load_picture(args.root, "startscreen.bmp"))
-    times, peaks = [], []
+    windows, times, peaks = [], [], []
     for run in range(args.runs):
-        (earliest, latest), peak = measure(args, start_picture)
+        window, (earliest, latest), peak = measure(args, start_picture)
+        windows.append(window)
         times.append((earliest + latest) / 2)
         peaks.append(peak)
-        print("run %d: start screen drawn %.2f .. %.2f s after start; VmHWM %d kB" % (run + 1, earliest, latest, peak))
-    print("median: start screen after %.2f s; VmHWM %d kB" % (statistics.median(times), statistics.median(peaks)))
+        print("run %d: window after %.2f s, start screen drawn %.2f .. %.2f s after start; VmHWM %d kB"
+              % (run + 1, window, earliest, latest, peak))
+    print("median: window after %.2f s, start screen after %.2f s; VmHWM %d kB"
+          % (statistics.median(windows), statistics.median(times), statistics.median(peaks)))
 
 
 if __name__ == "__main__":
