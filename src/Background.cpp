@@ -28,6 +28,10 @@ static_assert(NARROWEST_SKIPPED_GAP > 2, "a piece is drawn with a pixel to spare
 const float HALF_PIXEL_MARGIN = 1.0f / 256;
 // See-through rows are drawn in bands this high, each band only where one of its rows is filled.
 const int SEE_THROUGH_BAND_ROWS = 8;
+// Opaque rows are drawn in blocks this high; columns of one colour across a block, when at least
+// this wide, are plain rectangles, much cheaper to fill than picture to copy.
+const int OPAQUE_BLOCK_ROWS = 16;
+const int NARROWEST_FILLED_RUN = 128;
 
 Sprite layerCopy(ALLEGRO_BITMAP* layer, float x)
 {
@@ -99,6 +103,31 @@ bool isEmptyPixel(const uint8_t* row, int x)
 {
     static const uint8_t empty[BYTES_PER_PIXEL] = {};
     return std::memcmp(row + x * BYTES_PER_PIXEL, empty, BYTES_PER_PIXEL) == 0;
+}
+
+bool samePixel(const uint8_t* row, int x, const uint8_t* other, int otherX)
+{
+    return std::memcmp(row + x * BYTES_PER_PIXEL, other + otherX * BYTES_PER_PIXEL, BYTES_PER_PIXEL) == 0;
+}
+
+void appendRectangle(std::vector<ALLEGRO_VERTEX>& fills, float left, int top, float right, int bottom,
+                     ALLEGRO_COLOR colour)
+{
+    if (right <= 0 || left >= SCREEN_WIDTH)
+    {
+        return;
+    }
+    const float corners[6][2] = {{left, static_cast<float>(top)},     {right, static_cast<float>(top)},
+                                 {right, static_cast<float>(bottom)}, {left, static_cast<float>(top)},
+                                 {right, static_cast<float>(bottom)}, {left, static_cast<float>(bottom)}};
+    for (const auto& corner : corners)
+    {
+        ALLEGRO_VERTEX vertex = {};
+        vertex.x = corner[0];
+        vertex.y = corner[1];
+        vertex.color = colour;
+        fills.push_back(vertex);
+    }
 }
 
 bool isOneColourRow(const uint8_t* row, int width)
@@ -203,17 +232,9 @@ void drawWhole(const Sprite& left, const Sprite& right)
     al_draw_bitmap(right.m_image, right.m_position.x, right.m_position.y, 0);
 }
 
-void drawRows(const Sprite& left, const Sprite& right, int first, int end)
-{
-    const ClippedTo rows(0, first, SCREEN_WIDTH, end - first);
-    if (!rows.isEmpty())
-    {
-        drawWhole(left, right);
-    }
-}
-
 // The pixels that show picture columns first .. end - 1 of a copy, with a pixel to spare on
-// either side: those show empty columns of the gap around the piece.
+// either side. The spare pixels show neighbouring columns, which are either empty or filled
+// again in their own colour afterwards.
 void drawPiece(const Sprite& copy, int first, int end, int top, int bottom)
 {
     const int left = static_cast<int>(std::floor(copy.m_position.x + first)) - 1;
@@ -316,7 +337,55 @@ Background::LayerRows Background::examineRows(ALLEGRO_BITMAP* layer)
         rows.kinds[y] = isOneColourRow(row, width) ? RowKind::ONE_COLOUR : RowKind::OPAQUE;
         rows.colours[y] = al_map_rgb(row[0], row[1], row[2]);
     }
+    for (int block = 0; block < height; block += OPAQUE_BLOCK_ROWS)
+    {
+        std::vector<const uint8_t*> opaqueRows;
+        for (int y = block; y < std::min(height, block + OPAQUE_BLOCK_ROWS); ++y)
+        {
+            if (rows.kinds[y] == RowKind::OPAQUE || rows.kinds[y] == RowKind::ONE_COLOUR)
+            {
+                opaqueRows.push_back(pixels.row(y));
+            }
+        }
+        rows.runs.push_back(runsOfBlock(opaqueRows.data(), static_cast<int>(opaqueRows.size()), width));
+    }
     return rows;
+}
+
+std::vector<Background::Run> Background::runsOfBlock(const uint8_t* const* rows, int count, int width)
+{
+    std::vector<Run> runs;
+    auto sameDownTheBlock = [&](int x) {
+        for (int i = 1; i < count; ++i)
+        {
+            if (!samePixel(rows[i], x, rows[0], x))
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    int x = 0;
+    while (count > 0 && x < width)
+    {
+        if (!sameDownTheBlock(x))
+        {
+            ++x;
+            continue;
+        }
+        int end = x + 1;
+        while (end < width && samePixel(rows[0], end, rows[0], x) && sameDownTheBlock(end))
+        {
+            ++end;
+        }
+        if (end - x >= NARROWEST_FILLED_RUN)
+        {
+            const uint8_t* pixel = rows[0] + x * BYTES_PER_PIXEL;
+            runs.push_back(Run{Columns{x, end}, al_map_rgb(pixel[0], pixel[1], pixel[2])});
+        }
+        x = end;
+    }
+    return runs;
 }
 
 std::vector<Background::Columns> Background::filledColumnsOfRow(const uint8_t* row, int width)
@@ -446,6 +515,7 @@ void Background::drawLayer(const Sprite& left, const Sprite& right, const LayerR
         return wayOf(rows, y, hidden, fillable) == way &&
                (way != Way::FILL || std::memcmp(&rows.colours[y], &rows.colours[first], sizeof(ALLEGRO_COLOR)) == 0);
     };
+    std::vector<ALLEGRO_VERTEX> fills;
     int first = 0;
     while (first < height)
     {
@@ -455,29 +525,62 @@ void Background::drawLayer(const Sprite& left, const Sprite& right, const LayerR
         {
             ++end;
         }
-        drawBand(left, right, rows, first, end, way, blender);
+        drawBand(left, right, rows, first, end, way, blender, fills);
         first = end;
+    }
+    // The rectangles cover rows and columns of their own, or pixels already drawn in their colour.
+    if (!fills.empty())
+    {
+        replacePixels();
+        al_draw_prim(fills.data(), nullptr, nullptr, 0, static_cast<int>(fills.size()), ALLEGRO_PRIM_TRIANGLE_LIST);
     }
 }
 
 void Background::drawBand(const Sprite& left, const Sprite& right, const LayerRows& rows, int first, int end, Way way,
-                          const SavedBlender& blender)
+                          const SavedBlender& blender, std::vector<ALLEGRO_VERTEX>& fills)
 {
     switch (way)
     {
     case Way::SKIP:
         return;
     case Way::FILL:
-        replacePixels();
-        al_draw_filled_rectangle(0, first, SCREEN_WIDTH, end, rows.colours[first]);
+        appendRectangle(fills, 0, first, SCREEN_WIDTH, end, rows.colours[first]);
         return;
     case Way::REPLACE:
         replacePixels();
-        drawRows(left, right, first, end);
+        drawOpaqueRows(left, rows, first, end, fills);
+        drawOpaqueRows(right, rows, first, end, fills);
         return;
     case Way::BLEND:
         blender.apply();
         drawSeeThroughRows(left, right, rows, first, end);
         return;
+    }
+}
+
+// Wide runs of one colour become rectangles; the picture is copied only between them.
+void Background::drawOpaqueRows(const Sprite& copy, const LayerRows& rows, int first, int end,
+                                std::vector<ALLEGRO_VERTEX>& fills)
+{
+    const int width = al_get_bitmap_width(copy.m_image);
+    for (int block = first - first % OPAQUE_BLOCK_ROWS; block < end; block += OPAQUE_BLOCK_ROWS)
+    {
+        const int top = std::max(first, block);
+        const int bottom = std::min(end, block + OPAQUE_BLOCK_ROWS);
+        int pictureFrom = 0;
+        for (const Run& run : rows.runs[block / OPAQUE_BLOCK_ROWS])
+        {
+            if (pictureFrom < run.columns.first)
+            {
+                drawPiece(copy, pictureFrom, run.columns.first, top, bottom);
+            }
+            appendRectangle(fills, copy.m_position.x + run.columns.first, top, copy.m_position.x + run.columns.end,
+                            bottom, run.colour);
+            pictureFrom = run.columns.end;
+        }
+        if (pictureFrom < width)
+        {
+            drawPiece(copy, pictureFrom, width, top, bottom);
+        }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "Sprite.h"
 
+#include <allegro5/allegro_primitives.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -42,12 +44,21 @@ private:
         int end;
     };
 
+    // Columns of one colour in every opaque row of a block of rows.
+    struct Run
+    {
+        Columns columns;
+        ALLEGRO_COLOR colour;
+    };
+
     struct LayerRows
     {
         std::vector<RowKind> kinds;
         std::vector<ALLEGRO_COLOR> colours;
         // For see-through rows: the columns that are not empty.
         std::vector<std::vector<Columns>> filled;
+        // For each block of OPAQUE_BLOCK_ROWS rows: its wide runs, left to right.
+        std::vector<std::vector<Run>> runs;
     };
 
     // How a band of rows is drawn.
@@ -65,6 +76,7 @@ private:
 
     static LayerRows examineRows(ALLEGRO_BITMAP* layer);
     static std::vector<Columns> filledColumnsOfRow(const uint8_t* row, int width);
+    static std::vector<Run> runsOfBlock(const uint8_t* const* rows, int count, int width);
     static bool coversScreen(const Sprite& left, const Sprite& right);
     static void hideRowsBehind(const Sprite& left, const Sprite& right, const LayerRows& rows,
                                std::vector<bool>& hidden);
@@ -75,5 +87,7 @@ private:
     static void drawLayer(const Sprite& left, const Sprite& right, const LayerRows& rows,
                           const std::vector<bool>& hidden, const SavedBlender& blender);
     static void drawBand(const Sprite& left, const Sprite& right, const LayerRows& rows, int first, int end, Way way,
-                         const SavedBlender& blender);
+                         const SavedBlender& blender, std::vector<ALLEGRO_VERTEX>& fills);
+    static void drawOpaqueRows(const Sprite& copy, const LayerRows& rows, int first, int end,
+                               std::vector<ALLEGRO_VERTEX>& fills);
 };
