@@ -143,16 +143,20 @@ protected:
         TestAllegro::useStandardCatalogue();
     }
 
-    // Bands of one colour, rows of stars and stripes, jagged peaks and empty rows above them.
+    // Bands of one colour broken by stars and a moon, stripes, jagged peaks and empty rows above them.
     static uint32_t skyPixel(int x, int y)
     {
         if (y >= 100 && y < 200)
         {
             return rgba(x % 7 * 30, y % 5 * 40, 90, 255);
         }
-        if (y >= 300 && y < 304 && x % 97 == 5)
+        if (y >= 300 && y < 304 && x % 301 == 5)
         {
             return rgba(250, 250, 255, 255);
+        }
+        if (y >= 220 && y < 260 && x >= 600 && x < 640)
+        {
+            return rgba(255, 240, 200, 255);
         }
         return y < 100 ? rgba(10, 20, 60, 255) : rgba(40, 60, 120, 255);
     }
