@@ -1,4 +1,4 @@
-// Finds seeds for the seeded end-to-end sessions. For each seed it plays, without a window, the
+// Finds seeds for the seeded end-to-end tests. For each seed it plays, without a window, the
 // run the game plays from that seed when no key is pressed (the game seeds rand once at start-up
 // and the menus draw no random numbers), and prints when things happen in it:
 //

@@ -1,4 +1,4 @@
-// Preloaded into the game for a seeded session: time() answers the moment given in
+// Preloaded into the game for a seeded test: time() answers the moment given in
 // ICERUNNER_FIXED_TIME, so the game's one srand(time(0)) makes the same run every time.
 // Only time() is replaced; the clocks that drive the game's timer are left alone.
 

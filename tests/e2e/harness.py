@@ -1,7 +1,7 @@
 """Runs the real game as a player would: its own X server, its own sound server recording
 everything the game plays, a scratch working folder, real key presses and screenshots.
 
-Every process started here is stopped by its id when the session ends, also on failure."""
+Every process started here is stopped by its id when the sandbox is closed, also on failure."""
 
 import argparse
 import os
@@ -25,7 +25,7 @@ POLL_INTERVAL = 0.05
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-class SessionError(AssertionError):
+class SandboxError(AssertionError):
     pass
 
 
@@ -54,7 +54,7 @@ def parse_arguments(extra=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True, help="the icerunner binary")
     parser.add_argument("--root", required=True, help="the repository root, holding img/, audio/ and the font")
-    parser.add_argument("--time-shim", help="the library that fixes time() for seeded sessions")
+    parser.add_argument("--time-shim", help="the library that fixes time() for seeded games")
     parser.add_argument("--find-seed", help="the seed finder, to confirm what a seeded run holds")
     if extra:
         extra(parser)
@@ -77,7 +77,7 @@ def confirm_seed(args, seed, **expected):
     events = dict(zip(names.split(), (int(v) for v in values.split())))
     differing = {name: (value, events[name]) for name, value in expected.items() if events[name] != value}
     if differing:
-        raise SessionError("the run from seed %d is no longer the one this test was written for "
+        raise SandboxError("the run from seed %d is no longer the one this test was written for "
                            "(expected, now): %r; pick a new seed with find_seed" % (seed, differing))
     return events
 
@@ -103,14 +103,14 @@ def wait_until(condition, timeout, what):
         if result is not None and result is not False:
             return result
         time.sleep(POLL_INTERVAL)
-    raise SessionError("timed out after %.0f s waiting for %s" % (timeout, what))
+    raise SandboxError("timed out after %.0f s waiting for %s" % (timeout, what))
 
 
-class Session:
+class Sandbox:
     """One game process with its own Xvfb, its own PulseAudio (unless sound is off) and a
     scratch working folder. Use as a context manager."""
 
-    def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="session"):
+    def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="game"):
         """files maps paths under the working folder (such as "img/platform.png") to the bytes
         to put there instead of the game's own file, or to None to leave the file out."""
         self.args = args
@@ -208,7 +208,7 @@ class Session:
         with os.fdopen(reader) as announced:
             number = announced.readline().strip()
         if not number:
-            raise SessionError("Xvfb did not start; see its log")
+            raise SandboxError("Xvfb did not start; see its log")
         self.display = ":" + number
 
     def _pulse_env(self):
@@ -227,7 +227,7 @@ class Session:
                     "pulseaudio.log", env=env)
         wait_until(lambda: self._pactl("info"), 10, "the sound server")
         if not self._pactl("set-default-sink", SINK):
-            raise SessionError("could not make the null sink the default")
+            raise SandboxError("could not make the null sink the default")
 
     def _pactl(self, *arguments):
         result = subprocess.run(["pactl"] + list(arguments), env=self._pulse_env(),
@@ -261,7 +261,7 @@ class Session:
             self._cut_off_sound(env)
         if self.seed is not None:
             if not self.args.time_shim:
-                raise SessionError("a seeded session needs --time-shim")
+                raise SandboxError("a seeded game needs --time-shim")
             env["LD_PRELOAD"] = self.args.time_shim
             env["ICERUNNER_FIXED_TIME"] = str(self.seed)
         return env
@@ -296,13 +296,13 @@ class Session:
 
     def require_running(self):
         if self.game.poll() is not None:
-            raise SessionError("the game exited with status %d; stderr: %r" % (self.game.returncode, self.stderr()))
+            raise SandboxError("the game exited with status %d; stderr: %r" % (self.game.returncode, self.stderr()))
 
     def _xdotool(self, *arguments, check=True):
         result = subprocess.run(["xdotool"] + list(arguments), env=dict(os.environ, DISPLAY=self.display),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         if check and result.returncode != 0:
-            raise SessionError("xdotool %s failed: %s" % (" ".join(arguments), result.stderr))
+            raise SandboxError("xdotool %s failed: %s" % (" ".join(arguments), result.stderr))
         return result.stdout
 
     def key_down(self, key):
@@ -329,7 +329,7 @@ class Session:
             return np.asarray(picture.convert("RGB"))
 
     def save_screenshot(self, shot, name):
-        """Keeps a screenshot in the session folder, which is kept when a test fails."""
+        """Keeps a screenshot in the sandbox folder, which is kept when a test fails."""
         Image.fromarray(shot).save(self._path(name + ".png"))
 
     def wait_for_screen(self, is_shown, what, timeout=20):
@@ -340,7 +340,7 @@ class Session:
             return shot if is_shown(shot) else None
         try:
             shot = wait_until(shown, timeout, what)
-        except SessionError:
+        except SandboxError:
             self.save_screenshot(self.screenshot(), "timed-out")
             raise
         self.save_screenshot(shot, what.replace(" ", "-"))
@@ -350,7 +350,7 @@ class Session:
         try:
             return self.game.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
-            raise SessionError("the game did not exit within %d s" % timeout)
+            raise SandboxError("the game did not exit within %d s" % timeout)
 
     def run_to_exit(self, timeout=60):
         """Starts the game and waits for it to end on its own (start-up failures)."""

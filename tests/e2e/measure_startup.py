@@ -13,7 +13,7 @@ import time
 
 import harness
 import screens
-from harness import Session
+from harness import Sandbox
 
 SETTLE = 2.0
 
@@ -23,25 +23,25 @@ def arguments(parser):
 
 
 def measure(args, start_picture):
-    with Session(args, name="measure") as session:
-        process = session.start_game()
-        session.find_window()
-        window = time.monotonic() - session.started_at
-        begun_before = session.started_at
+    with Sandbox(args, name="measure") as sandbox:
+        process = sandbox.start_game()
+        sandbox.find_window()
+        window = time.monotonic() - sandbox.started_at
+        begun_before = sandbox.started_at
         while True:
             begun = time.monotonic()
-            shot = session.screenshot()
+            shot = sandbox.screenshot()
             if start_picture(shot):
-                shown = (begun_before - session.started_at, begun - session.started_at)
+                shown = (begun_before - sandbox.started_at, begun - sandbox.started_at)
                 break
             begun_before = begun
-            session.require_running()
+            sandbox.require_running()
         time.sleep(SETTLE)
         with open("/proc/%d/status" % process.pid) as status:
             fields = dict(line.split(":", 1) for line in status)
         peak = int(fields["VmHWM"].split()[0])
-        session.press("Escape")
-        session.wait_exit()
+        sandbox.press("Escape")
+        sandbox.wait_exit()
     return window, shown, peak
 
 

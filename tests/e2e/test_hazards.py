@@ -7,7 +7,7 @@ import time
 import harness
 import screens
 import sound
-from harness import SAMPLE_RATE, Session
+from harness import SAMPLE_RATE, Sandbox
 
 # Found with find_seed: no snowball and no snow before the runner, left alone, falls on tick 440;
 # on tick 50 an ice spike is announced (it is still beyond the right edge then), and on tick 95
@@ -32,21 +32,21 @@ def close(a, b, tolerance=3):
     return min((a - b) % screens.WIDTH, (b - a) % screens.WIDTH) <= tolerance
 
 
-def play(session, root):
-    session.start_game()
-    session.find_window()
+def play(sandbox, root):
+    sandbox.start_game()
+    sandbox.find_window()
     start = screens.is_showing(screens.load_picture(root, "startscreen.bmp"))
-    session.wait_for_screen(start, "start screen")
-    session.press("space")
+    sandbox.wait_for_screen(start, "start screen")
+    sandbox.press("space")
     instructions = screens.is_showing(screens.load_picture(root, "instructionsscreen.bmp"))
-    session.wait_for_screen(instructions, "instructions screen")
-    started = session.press("Return")
+    sandbox.wait_for_screen(instructions, "instructions screen")
+    started = sandbox.press("Return")
     shots = []
     for at in SHOTS_AT:
         time.sleep(max(0.0, started + at - time.monotonic()))
-        shots.append(session.screenshot())
-    session.wait_for_screen(screens.is_game_over_screen, "game-over screen")
-    session.press("Escape")
+        shots.append(sandbox.screenshot())
+    sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
+    sandbox.press("Escape")
     return shots
 
 
@@ -55,12 +55,12 @@ def main():
     pictures = screens.RunPictures(args.root)
     harness.confirm_seed(args, SEED, death_tick=DEATH_TICK, spike_tick=SPIKE_TICK, obstacle_tick=OBSTACLE_TICK,
                          obstacle_picture=OBSTACLE, obstacle_y=OBSTACLE_Y, snowball_tick=-1, snow_tick=-1)
-    with Session(args, seed=SEED, name="hazards") as session:
-        shots = play(session, args.root)
-        status = session.wait_exit()
-        recording = session.recording()
+    with Sandbox(args, seed=SEED, name="hazards") as sandbox:
+        shots = play(sandbox, args.root)
+        status = sandbox.wait_exit()
+        recording = sandbox.recording()
         for i, shot in enumerate(shots):
-            session.save_screenshot(shot, "run-%d" % i)
+            sandbox.save_screenshot(shot, "run-%d" % i)
 
         def three_layers_scroll_at_their_rates():
             shifts = []
@@ -119,7 +119,7 @@ def main():
 
         def quits_cleanly():
             screens.require(status == 0, "the game exited with status %d" % status)
-            output = session.output()
+            output = sandbox.output()
             screens.require(output == "", "the game printed %r" % output)
 
         harness.run_checks([three_layers_scroll_at_their_rates, obstacle_comes_in_on_a_platform,

@@ -1,4 +1,4 @@
-"""A run as the player sees it, in a seeded session: the runner on the platforms, the distance
+"""A run as the player sees it, in a seeded game: the runner on the platforms, the distance
 counting up, a run left alone ending with its distance in the score file, and X held lifting
 the runner."""
 
@@ -6,7 +6,7 @@ import time
 
 import harness
 import screens
-from harness import Session
+from harness import Sandbox
 
 # Found with find_seed: in this run no obstacle, snowball, ice spike or snow appears before the
 # runner, left alone, falls out of the window on tick 422, 124 m out.
@@ -22,7 +22,7 @@ LIFT = 40
 
 
 class Observations:
-    """What the session showed, gathered quickly and judged afterwards."""
+    """What the game showed, gathered quickly and judged afterwards."""
 
     early_shot = standing_shot = over_shot = table_at_game_over = None
     standing_y = None
@@ -30,29 +30,29 @@ class Observations:
     status = None
 
 
-def wait_for_start(session, root):
-    session.start_game()
-    session.find_window()
+def wait_for_start(sandbox, root):
+    sandbox.start_game()
+    sandbox.find_window()
     start = screens.is_showing(screens.load_picture(root, "startscreen.bmp"))
-    shot = session.wait_for_screen(start, "start screen")
+    shot = sandbox.wait_for_screen(start, "start screen")
     layout = screens.check_start_screen(shot, root)
-    session.press("space")
-    session.wait_for_screen(screens.is_showing(screens.load_picture(root, "instructionsscreen.bmp")),
+    sandbox.press("space")
+    sandbox.wait_for_screen(screens.is_showing(screens.load_picture(root, "instructionsscreen.bmp")),
                             "instructions screen")
     return layout
 
 
-def run_left_alone(session, seen, root):
+def run_left_alone(sandbox, seen, root):
     instructions = screens.is_showing(screens.load_picture(root, "instructionsscreen.bmp"))
-    started = session.press("Return")
-    seen.early_shot = session.wait_for_screen(lambda s: not instructions(s), "run screen")
+    started = sandbox.press("Return")
+    seen.early_shot = sandbox.wait_for_screen(lambda s: not instructions(s), "run screen")
     time.sleep(max(0.0, started + STANDING_AT - time.monotonic()))
-    seen.standing_shot = session.screenshot()
-    seen.over_shot = session.wait_for_screen(screens.is_game_over_screen, "game-over screen")
-    seen.table_at_game_over = session.highscores()
+    seen.standing_shot = sandbox.screenshot()
+    seen.over_shot = sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
+    seen.table_at_game_over = sandbox.highscores()
 
 
-def standing_runner(session, pictures):
+def standing_runner(sandbox, pictures):
     """Waits until the runner stands: a running frame at the same height in two screenshots."""
     previous = [None]
 
@@ -61,22 +61,22 @@ def standing_runner(session, pictures):
         stands = found is not None and found[1] in pictures.run_frames and previous[0] == found[0]
         previous[0] = found[0] if found else None
         return stands
-    shot = session.wait_for_screen(standing, "runner standing", timeout=10)
+    shot = sandbox.wait_for_screen(standing, "runner standing", timeout=10)
     return screens.find_runner(shot, pictures)[0]
 
 
-def jump_with_x_held(session, seen, pictures):
-    session.press("space")
-    seen.standing_y = standing_runner(session, pictures)
-    session.key_down("x")
+def jump_with_x_held(sandbox, seen, pictures):
+    sandbox.press("space")
+    seen.standing_y = standing_runner(sandbox, pictures)
+    sandbox.key_down("x")
     held_until = time.monotonic() + 0.6
     heights = []
     while time.monotonic() < held_until:
-        heights.append(screens.find_runner(session.screenshot(), pictures))
-    session.key_up("x")
+        heights.append(screens.find_runner(sandbox.screenshot(), pictures))
+    sandbox.key_up("x")
     seen.heights_while_held = heights
-    session.press("comma")
-    session.wait_for_screen(screens.is_game_over_screen, "game-over screen")
+    sandbox.press("comma")
+    sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
 
 
 def main():
@@ -85,14 +85,14 @@ def main():
     seen = Observations()
     harness.confirm_seed(args, SEED, death_tick=DEATH_TICK, distance=DISTANCE, obstacle_tick=-1, spike_tick=-1,
                          snowball_tick=-1, snow_tick=-1)
-    with Session(args, highscores="".join("%d\n" % s for s in TABLE_BEFORE), seed=SEED, name="run") as session:
-        layout = wait_for_start(session, args.root)
-        run_left_alone(session, seen, args.root)
-        jump_with_x_held(session, seen, pictures)
-        session.press("Escape")
-        seen.status = session.wait_exit()
+    with Sandbox(args, highscores="".join("%d\n" % s for s in TABLE_BEFORE), seed=SEED, name="run") as sandbox:
+        layout = wait_for_start(sandbox, args.root)
+        run_left_alone(sandbox, seen, args.root)
+        jump_with_x_held(sandbox, seen, pictures)
+        sandbox.press("Escape")
+        seen.status = sandbox.wait_exit()
         for name in ("early_shot", "standing_shot", "over_shot"):
-            session.save_screenshot(getattr(seen, name), name)
+            sandbox.save_screenshot(getattr(seen, name), name)
         sky = pictures.layers["third"]
 
         def runner_stands_on_platform_tiles():
@@ -136,7 +136,7 @@ def main():
 
         def quits_cleanly():
             screens.require(seen.status == 0, "the game exited with status %d" % seen.status)
-            output = session.output()
+            output = sandbox.output()
             screens.require(output == "", "the game printed %r" % output)
 
         harness.run_checks([runner_stands_on_platform_tiles, distance_display_grows,

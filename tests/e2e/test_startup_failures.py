@@ -7,7 +7,7 @@ from PIL import Image
 
 import harness
 import screens
-from harness import Session
+from harness import Sandbox
 
 
 def png(width, height):
@@ -28,9 +28,9 @@ CASES = [
 
 
 def check_case(args, files, named):
-    with Session(args, files=files, name="startup") as session:
-        status = session.run_to_exit()
-        out, err = session.stdout(), harness.without_unloaded_module_leaks(session.stderr())
+    with Sandbox(args, files=files, name="startup") as sandbox:
+        status = sandbox.run_to_exit()
+        out, err = sandbox.stdout(), harness.without_unloaded_module_leaks(sandbox.stderr())
     screens.require(status != 0, "the game exited with status 0")
     screens.require(out == "", "printed on stdout: %r" % out)
     lines = err.splitlines()

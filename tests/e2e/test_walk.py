@@ -11,7 +11,7 @@ import time
 import harness
 import screens
 import sound
-from harness import Session
+from harness import Sandbox
 from screens import load_picture
 
 # Slots 7 to 9 hold less than any run ended by comma lasts, so both runs enter the table.
@@ -30,13 +30,13 @@ def arguments(parser):
 
 
 class Walk:
-    def __init__(self, session, root):
-        self.session = session
+    def __init__(self, sandbox, root):
+        self.sandbox = sandbox
         self.root = root
         self.pictures = screens.RunPictures(root)
 
     def wait_for_picture(self, name, what):
-        return self.session.wait_for_screen(screens.is_showing(load_picture(self.root, name)), what)
+        return self.sandbox.wait_for_screen(screens.is_showing(load_picture(self.root, name)), what)
 
     def start_screen(self):
         shot = self.wait_for_picture("startscreen.bmp", "start screen")
@@ -57,42 +57,42 @@ class Walk:
         display is checked. The comma comes well before the runner could fall off the first
         platform."""
         menu = screens.is_showing(load_picture(self.root, left)) if left else screens.is_game_over_screen
-        shot = self.session.wait_for_screen(
+        shot = self.sandbox.wait_for_screen(
             lambda s: not menu(s) and screens.find_runner(s, self.pictures) is not None, "run screen")
         time.sleep(max(0.0, started + COMMA_AFTER - time.monotonic()))
-        self.session.press("comma")
+        self.sandbox.press("comma")
         screens.require(screens.distance_ink(shot, self.pictures.layers["third"]) is not None,
                         "run screen: no distance display in the top right corner")
 
     def game_over_screen(self):
-        return self.session.wait_for_screen(screens.is_game_over_screen, "game-over screen")
+        return self.sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
 
 
-def walk(session, root):
+def walk(sandbox, root):
     """Walks the screens; returns the game-over screenshots for checking once the table is known."""
-    w = Walk(session, root)
-    session.start_game()
-    session.find_window()
+    w = Walk(sandbox, root)
+    sandbox.start_game()
+    sandbox.find_window()
     layout = w.start_screen()
     time.sleep(DWELL)
-    session.press("Tab")
+    sandbox.press("Tab")
     w.highscore_screen(layout)
     time.sleep(DWELL)
-    session.press("BackSpace")
+    sandbox.press("BackSpace")
     w.start_screen()
-    session.press("space")
+    sandbox.press("space")
     w.instructions_screen()
     time.sleep(DWELL)
-    w.run_ended_by_comma(session.press("Return"), "instructionsscreen.bmp")
+    w.run_ended_by_comma(sandbox.press("Return"), "instructionsscreen.bmp")
     first_over = w.game_over_screen()
     time.sleep(DWELL)
-    w.run_ended_by_comma(session.press("space"), None)
+    w.run_ended_by_comma(sandbox.press("space"), None)
     second_over = w.game_over_screen()
     time.sleep(DWELL)
-    session.press("BackSpace")
+    sandbox.press("BackSpace")
     w.start_screen()
     time.sleep(DWELL)
-    session.press("Escape")
+    sandbox.press("Escape")
     return layout, [first_over, second_over]
 
 
@@ -170,12 +170,12 @@ def check_music(recording, root):
 
 def main():
     args = harness.parse_arguments(arguments)
-    with Session(args, highscores="".join("%d\n" % s for s in TABLE_BEFORE), sound=not args.no_sound,
-                 name="walk") as session:
-        layout, over_shots = walk(session, args.root)
-        status = session.wait_exit()
-        recording = session.recording() if session.sound else None
-        after = session.highscores()
+    with Sandbox(args, highscores="".join("%d\n" % s for s in TABLE_BEFORE), sound=not args.no_sound,
+                 name="walk") as sandbox:
+        layout, over_shots = walk(sandbox, args.root)
+        status = sandbox.wait_exit()
+        recording = sandbox.recording() if sandbox.sound else None
+        after = sandbox.highscores()
         checks = []
 
         def exit_status_is_zero():
@@ -186,8 +186,8 @@ def main():
             check_game_over_lines(over_shots, layout, runs, args.root)
 
         def nothing_printed():
-            out = session.stdout()
-            err = harness.without_unloaded_module_leaks(session.stderr())
+            out = sandbox.stdout()
+            err = harness.without_unloaded_module_leaks(sandbox.stderr())
             screens.require(out == "", "printed on stdout: %r" % out)
             if args.no_sound:
                 libraries = [line for line in err.splitlines() if line.startswith(SOUND_LIBRARY_PREFIXES)]
@@ -200,7 +200,7 @@ def main():
             check_music(recording, args.root)
 
         checks = [exit_status_is_zero, score_file_holds_both_runs, nothing_printed]
-        if session.sound:
+        if sandbox.sound:
             checks.append(menu_music_plays_on_menus_only)
         harness.run_checks(checks)
 
