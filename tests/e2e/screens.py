@@ -10,7 +10,7 @@ from collections import namedtuple
 import numpy as np
 from PIL import Image, ImageFont
 
-from harness import WIDTH, HEIGHT
+from harness import WIDTH
 
 # Colour difference (per channel) below which two pixels count as the same.
 SAME_COLOUR = 12
