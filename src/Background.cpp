@@ -248,8 +248,9 @@ void drawPiece(const Sprite& copy, int first, int end, int top, int bottom)
 }
 
 // The pictures are examined once here, so that every frame can leave out what cannot change a
-// pixel: empty rows, rows hidden behind opaque rows of a nearer layer, the blending of opaque
-// rows, and the picture itself where a whole row is one colour.
+// pixel: empty rows and the empty columns of see-through rows, rows hidden behind opaque rows of
+// a nearer layer, the blending of opaque rows, and the picture itself wherever a row, or a wide
+// run across a block of rows, is one colour.
 Background::Background()
     : firstLayerL(layerCopy(GameContent::BMP_GAME_DUNES_LAYER, 0)),
       firstLayerR(layerCopy(GameContent::BMP_GAME_DUNES_LAYER, SCREEN_WIDTH)),
@@ -499,7 +500,7 @@ Background::Way Background::wayOf(const LayerRows& rows, int y, const std::vecto
 
 // Rows are drawn in bands of neighbours drawn the same way. Opaque rows replace the pixels
 // below them; a band of one colour is a plain rectangle across the screen when the two copies
-// cover it exactly once.
+// leave no pixel of it uncovered.
 void Background::drawLayer(const Sprite& left, const Sprite& right, const LayerRows& rows,
                            const std::vector<bool>& hidden, const SavedBlender& blender)
 {
