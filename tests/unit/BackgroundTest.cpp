@@ -213,16 +213,7 @@ protected:
         al_set_target_bitmap(target);
         al_clear_to_color(al_map_rgb(0, 0, 0));
         draw(background);
-        std::vector<uint32_t> pixels(SCREEN_WIDTH * SCREEN_HEIGHT);
-        ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(target, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
-        for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        {
-            std::memcpy(&pixels[y * SCREEN_WIDTH],
-                        static_cast<uint8_t*>(region->data) + static_cast<std::ptrdiff_t>(y) * region->pitch,
-                        SCREEN_WIDTH * 4);
-        }
-        al_unlock_bitmap(target);
-        return pixels;
+        return TestAllegro::pixels(target);
     }
 
     static void drawEveryCopyWhole(Background& background)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +66,21 @@ ALLEGRO_BITMAP* TestAllegro::bitmap(int width, int height)
     al_set_target_bitmap(previousTarget);
     ownedBitmaps.push_back(made);
     return made;
+}
+
+std::vector<uint32_t> TestAllegro::pixels(ALLEGRO_BITMAP* bitmap)
+{
+    const int width = al_get_bitmap_width(bitmap);
+    const int height = al_get_bitmap_height(bitmap);
+    std::vector<uint32_t> read(static_cast<size_t>(width) * height);
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    for (int y = 0; y < height; ++y)
+    {
+        std::memcpy(&read[static_cast<size_t>(y) * width],
+                    static_cast<uint8_t*>(region->data) + static_cast<std::ptrdiff_t>(y) * region->pitch, width * 4);
+    }
+    al_unlock_bitmap(bitmap);
+    return read;
 }
 
 void TestAllegro::useStandardCatalogue()

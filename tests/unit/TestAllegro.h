@@ -2,7 +2,9 @@
 
 #include <allegro5/allegro.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Allegro without a window or a sound device: memory bitmaps, the built-in font, no mixer.
 // Every test binary starts it once through a global gtest environment.
@@ -10,6 +12,9 @@ namespace TestAllegro
 {
 // A memory bitmap of the given size, filled with one opaque colour; owned by the environment.
 ALLEGRO_BITMAP* bitmap(int width, int height);
+
+// Every pixel of a bitmap, row by row, as little-endian ABGR words.
+std::vector<uint32_t> pixels(ALLEGRO_BITMAP* bitmap);
 
 // Fills the asset catalogue with memory bitmaps of the standard test sizes below and no samples,
 // and sets the font to Allegro's built-in font.
