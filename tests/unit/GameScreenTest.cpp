@@ -38,14 +38,6 @@ protected:
         GameScreenTest::TearDown();
     }
 
-    static Platform platformAt(float x, float y, int length)
-    {
-        Platform platform(360);
-        platform.m_position = Vector(x, y);
-        platform.length = length;
-        return platform;
-    }
-
     void usePlatforms(std::initializer_list<Platform> stream)
     {
         platforms().assign(stream);
@@ -55,7 +47,7 @@ protected:
     // and taking no obstacle.
     void useDistantPlatformOnly()
     {
-        usePlatforms({platformAt(1400, 100, 15)});
+        usePlatforms({TestAllegro::platformAt(1400, 100, 15)});
     }
 
     // Full-screen memory blits are slow; tests that draw many frames look at other things.
@@ -132,7 +124,7 @@ TEST_F(RunScreenTest, NewGameStartsAFreshRunAndLeavesTheBackgroundWhereItWas)
         screen->update();
     }
     obstacles().push_back(obstacleOfSize(30, 30, 600, 300));
-    platforms().push_back(platformAt(1280, 400, 6));
+    platforms().push_back(TestAllegro::platformAt(1280, 400, 6));
     snowballActive() = true;
     icespikeActive() = true;
     snowTimer() = 90;
@@ -208,8 +200,8 @@ TEST_F(RunScreenTest, DistanceShowsTruncatedMetresInTheTopRightCorner)
 TEST_F(RunScreenTest, PlatformLeavesOnTheTickAfterItsRightEndReachesZero)
 {
     holdWorldSpeed(-2);
-    const Platform farRight = platformAt(1000, 100, 15);
-    usePlatforms({platformAt(-190, 500, 6), farRight});
+    const Platform farRight = TestAllegro::platformAt(1000, 100, 15);
+    usePlatforms({TestAllegro::platformAt(-190, 500, 6), farRight});
     screen->update();
     ASSERT_EQ(platforms().size(), 2u) << "right end exactly 0 after the pass: still listed";
     EXPECT_EQ(platforms()[0].m_position.x + platforms()[0].width(), 0.0f);
@@ -221,7 +213,7 @@ TEST_F(RunScreenTest, PlatformLeavesOnTheTickAfterItsRightEndReachesZero)
 TEST_F(RunScreenTest, AtMostOnePlatformLeavesPerTick)
 {
     holdWorldSpeed(-2);
-    usePlatforms({platformAt(-700, 500, 10), platformAt(-192, 500, 6), platformAt(1000, 100, 15)});
+    usePlatforms({TestAllegro::platformAt(-700, 500, 10), TestAllegro::platformAt(-192, 500, 6), TestAllegro::platformAt(1000, 100, 15)});
     screen->update();
     ASSERT_EQ(platforms().size(), 2u);
     EXPECT_EQ(platforms()[0].m_position.x, -194.0f);
@@ -241,7 +233,7 @@ TEST_F(RunScreenTest, SuccessorJoinsAtTheRightEdgeNoHigherThanAJump)
     for (const Case& c : cases)
     {
         holdWorldSpeed(-2);
-        usePlatforms({platformAt(c.x, 300, 10)});
+        usePlatforms({TestAllegro::platformAt(c.x, 300, 10)});
         screen->update();
         ASSERT_EQ(platforms().size(), c.appended ? 2u : 1u) << "x " << c.x;
         if (c.appended)
@@ -266,7 +258,7 @@ TEST_F(RunScreenTest, RunnerTouchingNoPlatformLosesItsGround)
     for (const Case& c : cases)
     {
         holdWorldSpeed(-2);
-        usePlatforms({platformAt(0, 400, 15)});
+        usePlatforms({TestAllegro::platformAt(0, 400, 15)});
         placeRunner(c.runnerY);
         screen->update();
         EXPECT_EQ(player().m_onGround, c.onGround) << "y " << c.runnerY;
@@ -277,7 +269,7 @@ TEST_F(RunScreenTest, RunnerTouchingNoPlatformLosesItsGround)
 // the old speed, the pushing one and the one after it stand still.
 TEST_F(RunScreenTest, SidePushStopsTheWorldInTheMiddleOfThePass)
 {
-    usePlatforms({platformAt(-100, 400, 6), platformAt(100, 300, 10), platformAt(600, 300, 10)});
+    usePlatforms({TestAllegro::platformAt(-100, 400, 6), TestAllegro::platformAt(100, 300, 10), TestAllegro::platformAt(600, 300, 10)});
     placeRunner(280);
     screen->update();
     EXPECT_EQ(platforms()[0].m_position.x, -100 - 2.005f);
@@ -434,7 +426,7 @@ TEST_F(RunScreenTest, ObstacleStartsOnTheNewestPlatformBeforeItsSuccessorJoins)
         SCOPED_TRACE(c.name);
         screen->newGame();
         holdWorldSpeed(-2);
-        usePlatforms({platformAt(c.newestX, 500, 15)});
+        usePlatforms({TestAllegro::platformAt(c.newestX, 500, 15)});
         if (c.successorThisTick)
         {
             platforms()[0].length = 10;
@@ -469,7 +461,7 @@ TEST_F(RunScreenTest, ObstacleStartsOnTheNewestPlatformBeforeItsSuccessorJoins)
 TEST_F(RunScreenTest, StoppedWorldStartsNoObstacleOnTheNewestPlatform)
 {
     holdWorldSpeed(0);
-    usePlatforms({platformAt(1000, 500, 15)});
+    usePlatforms({TestAllegro::platformAt(1000, 500, 15)});
     for (int i = 0; i < 5000; ++i)
     {
         screen->update();

@@ -32,14 +32,6 @@ protected:
             *slot = picture;
         }
     }
-
-    static Platform platformAt(float x, float y, int length)
-    {
-        Platform platform(360);
-        platform.m_position = Vector(x, y);
-        platform.length = length;
-        return platform;
-    }
 };
 
 TEST_F(ObstacleTest, PicksEachPictureFromOneRandomDrawAndStartsAtTheRightEdge)
@@ -108,7 +100,7 @@ TEST_F(ObstacleTest, FitsOnlyOnAPlatformThatHasComeInAndReachesPastIt)
     for (const Case& c : cases)
     {
         Obstacle obstacle;
-        const bool fits = obstacle.canCreateOnPlatform(platformAt(c.x, 500, c.length));
+        const bool fits = obstacle.canCreateOnPlatform(TestAllegro::platformAt(c.x, 500, c.length));
         EXPECT_EQ(fits, c.fits) << "platform at " << c.x << ", " << c.length << " tiles";
         EXPECT_FLOAT_EQ(obstacle.m_position.x, 1280.0f);
         EXPECT_FLOAT_EQ(obstacle.m_position.y, c.fits ? 450.0f : 0.0f) << "platform at " << c.x;

@@ -49,14 +49,6 @@ protected:
         std::copy(std::begin(savedTable), std::end(savedTable), Highscores::ordenedHighscores);
     }
 
-    static Platform platformAt(float x, float y, int length)
-    {
-        Platform platform(360);
-        platform.m_position = Vector(x, y);
-        platform.length = length;
-        return platform;
-    }
-
     // Puts the runner where a landing from the running sheet leaves it: frame bottom 1 px inside.
     void standOn(const Platform& platform)
     {
@@ -121,7 +113,7 @@ TEST_F(PlayerTest, StartsARunFallingInTheJumpPoseAtTheTopLeft)
 // 17th, then coasts 9, 8.5 ... 0.5 px up to 237.5 px above the lifted start on the 35th.
 TEST_F(PlayerTest, HeldJumpRisesUnderPowerThenCoastsToItsPeak)
 {
-    standOn(platformAt(0, 400, 10));
+    standOn(TestAllegro::platformAt(0, 400, 10));
     player->jump();
     ASSERT_EQ(player->m_position.y, 330.0f) << "lifted by jump height - run height + 1";
     EXPECT_EQ(player->m_jumpY0, 330);
@@ -154,7 +146,7 @@ TEST_F(PlayerTest, HeldJumpRisesUnderPowerThenCoastsToItsPeak)
 
 TEST_F(PlayerTest, TapJumpSinksBackAndLandsInTheThirdTick)
 {
-    const Platform platform = platformAt(0, 400, 10);
+    const Platform platform = TestAllegro::platformAt(0, 400, 10);
     standOn(platform);
     player->jump();
     player->cancelJump();
@@ -235,7 +227,7 @@ TEST_F(PlayerTest, LandingPutsTheRunnerOnThePlatformWithTheRunningSheet)
         player->m_position = Vector(80, c.yBefore);
         player->m_velocity = Vector(0, 4);
         player->m_jumping = true;
-        EXPECT_TRUE(player->collide(platformAt(0, 400, 10))) << c.name;
+        EXPECT_TRUE(player->collide(TestAllegro::platformAt(0, 400, 10))) << c.name;
         EXPECT_EQ(player->m_position.y, c.yAfter) << c.name;
         EXPECT_EQ(player->m_position.x, 80.0f) << c.name;
         EXPECT_TRUE(player->m_onGround) << c.name;
@@ -253,7 +245,7 @@ TEST_F(PlayerTest, LandingPutsTheRunnerOnThePlatformWithTheRunningSheet)
 
 TEST_F(PlayerTest, StandingRunnerTouchesItsPlatformOnEveryPassWithoutChange)
 {
-    const Platform platform = platformAt(0, 400, 10);
+    const Platform platform = TestAllegro::platformAt(0, 400, 10);
     walkedOffAnEdge(*player);
     player->m_position = Vector(80, 380);
     player->m_velocity = Vector(0, 2);
@@ -273,7 +265,7 @@ TEST_F(PlayerTest, RisingIntoAPlatformStopsUnderItsUnderside)
     player->m_position = Vector(80, 230);
     player->m_velocity = Vector(0, -5);
     player->m_jumping = true;
-    EXPECT_TRUE(player->collide(platformAt(0, 200, 10)));
+    EXPECT_TRUE(player->collide(TestAllegro::platformAt(0, 200, 10)));
     EXPECT_EQ(player->m_position.y, 232.0f) << "top at the underside of the 32 px tile";
     EXPECT_EQ(player->m_velocity.y, 0.0f);
     EXPECT_FALSE(player->m_jumping);
@@ -285,7 +277,7 @@ TEST_F(PlayerTest, NoOverlapChangesNothing)
 {
     player->m_position = Vector(80, 400 - JUMP_FRAME_H);
     player->m_velocity = Vector(0, 4);
-    EXPECT_FALSE(player->collide(platformAt(0, 400, 10))) << "frame bottom only abuts the top edge";
+    EXPECT_FALSE(player->collide(TestAllegro::platformAt(0, 400, 10))) << "frame bottom only abuts the top edge";
     EXPECT_EQ(player->m_position.y, 330.0f);
     EXPECT_EQ(player->m_velocity.y, 4.0f);
     EXPECT_FALSE(player->m_onGround);
@@ -308,7 +300,7 @@ TEST_F(PlayerTest, RunningIntoASideStopsTheWorld)
         walkedOffAnEdge(*player);
         player->m_position = Vector(80, c.y);
         player->m_velocity = Vector(0, 3);
-        const bool contact = player->collide(platformAt(100, 300, 10));
+        const bool contact = player->collide(TestAllegro::platformAt(100, 300, 10));
         EXPECT_EQ(contact, !c.side) << "y " << c.y;
         if (c.side)
         {
@@ -435,7 +427,7 @@ TEST_F(PlayerTest, HitStateLastsTenUpdatesWithThePreviousFrameSize)
 
 TEST_F(PlayerTest, JumpFromTheGroundEndsAHitAtOnce)
 {
-    standOn(platformAt(0, 400, 10));
+    standOn(TestAllegro::platformAt(0, 400, 10));
     player->takeHit();
     player->jump();
     EXPECT_EQ(player->m_state, Player::PLAYER_JUMP);

@@ -20,15 +20,6 @@ protected:
         Allegro::PLAYER_VELOCITY = -2.0f;
         al_set_target_bitmap(TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT));
     }
-
-    // A platform of `length` 32 x 32 tiles with its top-left corner at (x, y).
-    static Platform platformAt(float x, float y, int length)
-    {
-        Platform platform(360);
-        platform.m_position = Vector(x, y);
-        platform.length = length;
-        return platform;
-    }
 };
 
 TEST_F(SnowBallTest, TakesItsFrameSizeFromHalfTheStrip)
@@ -119,7 +110,7 @@ TEST_F(SnowBallTest, LandingOnAPlatformSetsItOnTopAndSendsItBackUp)
     ball.init();
     ball.m_position = Vector(200, 380);
     ball.m_velocity = Vector(-3, 10);
-    ASSERT_TRUE(ball.collide(platformAt(100, 400, 5)));
+    ASSERT_TRUE(ball.collide(TestAllegro::platformAt(100, 400, 5)));
     ball.bounce();
     EXPECT_FLOAT_EQ(ball.m_position.y, 368.0f);
     EXPECT_FLOAT_EQ(ball.m_position.x, 200.0f);
@@ -152,7 +143,7 @@ TEST_F(SnowBallTest, AnyOverlapWithAPlatformLiftsTheBallOntoItsTop)
         ball.init();
         ball.m_position = Vector(c.x, c.y);
         ball.m_velocity = Vector(-3, 4);
-        EXPECT_EQ(ball.collide(platformAt(100, 400, 5)), c.touches) << c.what;
+        EXPECT_EQ(ball.collide(TestAllegro::platformAt(100, 400, 5)), c.touches) << c.what;
         EXPECT_FLOAT_EQ(ball.m_position.y, c.touches ? 368.0f : c.y) << c.what;
         EXPECT_FLOAT_EQ(ball.m_position.x, c.x) << c.what;
         EXPECT_FLOAT_EQ(ball.m_velocity.y, 4.0f) << c.what;

@@ -111,6 +111,14 @@ void TestAllegro::useStandardCatalogue()
     }
 }
 
+Platform TestAllegro::platformAt(float x, float y, int length)
+{
+    Platform platform(360);
+    platform.m_position = Vector(x, y);
+    platform.length = length;
+    return platform;
+}
+
 TestAllegro::ScratchDir::ScratchDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "icerunner-test-XXXXXX").string();

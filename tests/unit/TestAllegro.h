@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform.h"
+
 #include <allegro5/allegro.h>
 
 #include <cstdint>
@@ -19,6 +21,9 @@ std::vector<uint32_t> pixels(ALLEGRO_BITMAP* bitmap);
 // Fills the asset catalogue with memory bitmaps of the standard test sizes below and no samples,
 // and sets the font to Allegro's built-in font.
 void useStandardCatalogue();
+
+// A platform of `length` tiles of the current tile picture with its top-left corner at (x, y).
+Platform platformAt(float x, float y, int length);
 
 // Standard sizes used by useStandardCatalogue().
 const int RUN_FRAME_W = 48;
