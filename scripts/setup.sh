@@ -15,7 +15,6 @@ TEST_PACKAGES=(
     xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri
     pulseaudio pulseaudio-utils
     python3 python3-pil python3-numpy vorbis-tools
-    faketime
 )
 FONT_SOURCE=/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf
 
