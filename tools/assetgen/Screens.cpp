@@ -190,18 +190,23 @@ void drawJumpLesson(Canvas& canvas)
     PixelFont::drawText(canvas, "HOLD", 154, 78, WARNING_YELLOW);
 }
 
+// Three obstacles from `first` on, standing side by side on a platform whose top is at `platformTop`.
+void drawObstacleRow(Canvas& canvas, const std::vector<Canvas>& obstacles, int first, int x, int platformTop, int gap)
+{
+    for (int i = first; i < first + 3; ++i)
+    {
+        const Canvas& obstacle = obstacles[i];
+        canvas.blit(obstacle, x, platformTop - obstacle.height());
+        x += obstacle.width() + gap;
+    }
+}
+
 void drawSlowLesson(Canvas& canvas, const std::vector<Canvas>& obstacles)
 {
     drawPanel(canvas, 326, 46, 300, 104);
     PixelFont::drawText(canvas, "SMALL ONES SLOW YOU DOWN", 338, 56, WARNING_YELLOW);
     drawPlatformRow(canvas, 344, 132, 17);
-    int x = 358;
-    for (int i = 0; i < 3; ++i)
-    {
-        const Canvas& obstacle = obstacles[i];
-        canvas.blit(obstacle, x, 132 - obstacle.height());
-        x += obstacle.width() + 26;
-    }
+    drawObstacleRow(canvas, obstacles, 0, 358, 132, 26);
     const Canvas hit = Runner::hitPicture();
     canvas.blit(hit.cropped(0, 0, Runner::FRAME_WIDTH, Runner::RUN_FRAME_HEIGHT), 580, 101);
 }
@@ -211,13 +216,7 @@ void drawDangerLesson(Canvas& canvas, const std::vector<Canvas>& obstacles)
     drawPanel(canvas, 14, 154, 612, 106);
     PixelFont::drawText(canvas, "THESE END THE RUN:", 26, 163, DANGER_RED);
     drawPlatformRow(canvas, 24, 242, 19);
-    int x = 36;
-    for (int i = 3; i < 6; ++i)
-    {
-        const Canvas& obstacle = obstacles[i];
-        canvas.blit(obstacle, x, 242 - obstacle.height());
-        x += obstacle.width() + 20;
-    }
+    drawObstacleRow(canvas, obstacles, 3, 36, 242, 20);
     const Canvas ball = Props::snowballStrip();
     for (const Point bounce : {Point{240, 228}, Point{290, 228}})
     {

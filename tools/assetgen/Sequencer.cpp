@@ -151,42 +151,40 @@ void Song::add(std::size_t at, double value, double pan)
     }
 }
 
-void Song::playPulse(const std::vector<Note>& notes, const PulseVoice& voice)
+// Lays each note down with the voice's envelope; `tone(oscillator, frequency, t)` is the oscillator's
+// value t seconds into a note of the given frequency.
+template <typename Oscillator, typename Tone>
+void Song::playNotes(const std::vector<Note>& notes, const PulseVoice& voice, double heldFraction, Tone tone)
 {
     for (const Note& note : notes)
     {
-        Synth::Pulse oscillator;
-        const double held = note.length * stepSeconds * 0.92;
+        Oscillator oscillator;
+        const double held = note.length * stepSeconds * heldFraction;
         const double base = Synth::noteFrequency(note.midi);
         const std::size_t start = sampleAt(note.step);
         const std::size_t length = static_cast<std::size_t>((held + voice.release) * SAMPLE_RATE);
         for (std::size_t i = 0; i < length; ++i)
         {
             const double t = static_cast<double>(i) / SAMPLE_RATE;
-            const double wobble = voice.vibrato * std::min(1.0, std::max(0.0, (t - 0.15) / 0.2)) *
-                                  std::sin(Synth::TAU * 5.5 * t);
-            const double frequency = base * std::pow(2.0, wobble / 12.0);
-            add(start + i, voice.gain * envelope(voice, t, held) * oscillator.next(frequency, voice.duty), voice.pan);
+            add(start + i, voice.gain * envelope(voice, t, held) * tone(oscillator, base, t), voice.pan);
         }
     }
+}
+
+void Song::playPulse(const std::vector<Note>& notes, const PulseVoice& voice)
+{
+    playNotes<Synth::Pulse>(notes, voice, 0.92, [&voice](Synth::Pulse& oscillator, double base, double t) {
+        const double wobble =
+            voice.vibrato * std::min(1.0, std::max(0.0, (t - 0.15) / 0.2)) * std::sin(Synth::TAU * 5.5 * t);
+        return oscillator.next(base * std::pow(2.0, wobble / 12.0), voice.duty);
+    });
 }
 
 void Song::playBass(const std::vector<Note>& notes, double gain)
 {
     const PulseVoice shape{0.0, 0.004, 0.3, 0.8, 0.03, 0.0, gain, 0.0};
-    for (const Note& note : notes)
-    {
-        Synth::Triangle oscillator;
-        const double held = note.length * stepSeconds * 0.85;
-        const double frequency = Synth::noteFrequency(note.midi);
-        const std::size_t start = sampleAt(note.step);
-        const std::size_t length = static_cast<std::size_t>((held + shape.release) * SAMPLE_RATE);
-        for (std::size_t i = 0; i < length; ++i)
-        {
-            const double t = static_cast<double>(i) / SAMPLE_RATE;
-            add(start + i, gain * envelope(shape, t, held) * oscillator.next(frequency), 0.0);
-        }
-    }
+    playNotes<Synth::Triangle>(notes, shape, 0.85,
+                               [](Synth::Triangle& oscillator, double base, double) { return oscillator.next(base); });
 }
 
 void Song::playKick(const std::string& pattern, double gain)

@@ -69,6 +69,8 @@ private:
     Synth::Signal right;
 
     std::size_t sampleAt(int step) const;
+    template <typename Oscillator, typename Tone>
+    void playNotes(const std::vector<Note>& notes, const PulseVoice& voice, double heldFraction, Tone tone);
     void add(std::size_t at, double value, double pan);
     void foldInto(Synth::Signal& loopLeft, Synth::Signal& loopRight) const;
 };
