@@ -138,7 +138,7 @@ void Game::draw()
     }
 }
 
-void Game::loop()
+bool Game::loop()
 {
     bool refresh = true;
     quit = false;
@@ -146,7 +146,7 @@ void Game::loop()
     {
         refresh = handleNextEvent(refresh);
     }
-    highscores.writeFile();
+    return highscores.writeFileOrReport();
 }
 
 // Every tick is an update; a frame is drawn only once the queue has been emptied, so a machine

@@ -29,7 +29,8 @@ public:
     void processEvent(ALLEGRO_EVENT& event);
     void update();
     void draw();
-    void loop();
+    // Runs until the player quits, then writes the score table. Returns whether it was written.
+    bool loop();
 
     // One pass of the loop: waits for an event, handles it and draws a frame when one is due.
     // Takes and returns whether a tick has happened since the last frame.

@@ -147,7 +147,7 @@ void Player::die()
     m_alive = false;
     Game::highscores.saveNewScore(static_cast<int>(Allegro::PLAYER_SCORE));
     // Written now as well as at quit, so a run is not lost if the game is killed later.
-    Game::highscores.writeFile();
+    Game::highscores.writeFileOrReport();
     Game::GAMESTATE = Game::STATE_OVER;
     Audio::stopAll();
     Audio::playOnce(GameContent::WAV_PLAYER_DIE);

@@ -32,7 +32,7 @@ int main()
     }
     // The game must be built after the assets: its screens take their bitmaps when constructed.
     Game game;
-    game.loop();
+    const bool scoresSaved = game.loop();
     Allegro::shutdown();
-    return 0;
+    return scoresSaved ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -262,11 +263,21 @@ TEST_F(GameLoopTest, EscapeEndsTheLoopAndWritesTheTable)
     emit(timerEvent());
     emit(keyEvent(DOWN, ALLEGRO_KEY_ESCAPE));
     Highscores::ordenedHighscores[0] = 321;
-    game->loop();
+    EXPECT_TRUE(game->loop());
     EXPECT_TRUE(game->hasQuit());
     std::ifstream file("highscores.txt");
     int best = 0;
     file >> best;
     EXPECT_EQ(best, 321);
+}
+
+TEST_F(GameLoopTest, ATableThatCannotBeWrittenAtQuitIsReported)
+{
+    std::filesystem::create_directory("highscores.txt");
+    emit(keyEvent(DOWN, ALLEGRO_KEY_ESCAPE));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(game->loop());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "icerunner: could not save high scores to highscores.txt: Is a directory\n");
 }
 }

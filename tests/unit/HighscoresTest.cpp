@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -136,7 +137,7 @@ TEST_F(HighscoresWrite, WritesTenLinesAndReadsThemBack)
 {
     Highscores highscores;
     setTable({512, 300, -4});
-    ASSERT_TRUE(highscores.writeFile());
+    ASSERT_EQ(highscores.writeFile(), std::error_code());
     EXPECT_EQ(readScoreFile(), "512\n300\n-4\n0\n0\n0\n0\n0\n0\n0\n");
     EXPECT_FALSE(std::filesystem::exists("highscores.txt.tmp"));
 
@@ -149,7 +150,7 @@ TEST_F(HighscoresWrite, TwelveNumbersBecomeTenLines)
 {
     writeScoreFile("12 11 10 9 8 7 6 5 4 3 2 1");
     Highscores highscores;
-    ASSERT_TRUE(highscores.writeFile());
+    ASSERT_EQ(highscores.writeFile(), std::error_code());
     EXPECT_EQ(readScoreFile(), "12\n11\n10\n9\n8\n7\n6\n5\n4\n3\n");
 }
 
@@ -159,16 +160,66 @@ TEST_F(HighscoresWrite, ATemporaryFileThatCannotBeMadeLeavesTheOldTable)
     std::filesystem::create_directory("highscores.txt.tmp");
     Highscores highscores;
     highscores.saveNewScore(9);
-    EXPECT_FALSE(highscores.writeFile());
+    EXPECT_EQ(highscores.writeFile(), std::errc::is_a_directory);
     EXPECT_EQ(readScoreFile(), "5\n4\n");
 }
 
-TEST_F(HighscoresWrite, AFileThatCannotBeReplacedIsLeftAloneWithoutATemporaryFile)
+// Ways a working folder can refuse the file, even to root.
+struct FailureCase
 {
-    std::filesystem::create_directory("highscores.txt");
-    Highscores highscores;
-    EXPECT_FALSE(highscores.writeFile());
-    EXPECT_TRUE(std::filesystem::is_directory("highscores.txt"));
-    EXPECT_FALSE(std::filesystem::exists("highscores.txt.tmp"));
+    const char* name;
+    void (*spoil)();
+    std::errc reason;
+};
+
+void PrintTo(const FailureCase& failureCase, std::ostream* out)
+{
+    *out << failureCase.name;
 }
+
+class HighscoresWriteFailure : public HighscoresWrite, public ::testing::WithParamInterface<FailureCase>
+{
+protected:
+    // Gives the folder back, empty.
+    void mend()
+    {
+        std::filesystem::create_directories(scratch.path());
+        std::filesystem::current_path(scratch.path());
+        std::filesystem::remove_all("highscores.txt.tmp");
+        std::filesystem::remove_all("highscores.txt");
+    }
+};
+
+// The table is kept in memory after a failure, so the next write holds the scores of both runs.
+TEST_P(HighscoresWriteFailure, IsReportedWithTheSystemsReasonAndMendedByTheNextWrite)
+{
+    Highscores highscores;
+    highscores.saveNewScore(70);
+    GetParam().spoil();
+    EXPECT_EQ(highscores.writeFile(), GetParam().reason);
+    EXPECT_FALSE(std::filesystem::is_regular_file("highscores.txt.tmp"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(highscores.writeFileOrReport());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "icerunner: could not save high scores to highscores.txt: " +
+                  std::make_error_code(GetParam().reason).message() + "\n");
+
+    mend();
+    highscores.saveNewScore(90);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(highscores.writeFileOrReport());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(readScoreFile(), "90\n70\n0\n0\n0\n0\n0\n0\n0\n0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, HighscoresWriteFailure,
+    ::testing::Values(
+        FailureCase{"TemporaryNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt.tmp"); },
+                    std::errc::is_a_directory},
+        FailureCase{"TableNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt"); },
+                    std::errc::is_a_directory},
+        FailureCase{"WorkingFolderIsGone", [] { std::filesystem::remove_all(std::filesystem::current_path()); },
+                    std::errc::no_such_file_or_directory}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -379,6 +380,18 @@ TEST_F(PlayerTest, DyingTwiceRecordsTheTruncatedDistanceOnce)
     EXPECT_EQ(timesRecorded(99), 1);
     EXPECT_EQ(timesRecorded(150), 0);
     EXPECT_FALSE(runIsOver()) << "a second death changes nothing";
+}
+
+TEST_F(PlayerTest, ADeathWhoseScoreCannotBeWrittenSaysSoAndTheRunStillEnds)
+{
+    std::filesystem::create_directory("highscores.txt");
+    Allegro::PLAYER_SCORE = 42.0f;
+    ::testing::internal::CaptureStderr();
+    player->die();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "icerunner: could not save high scores to highscores.txt: Is a directory\n");
+    EXPECT_TRUE(runIsOver());
+    EXPECT_EQ(Highscores::ordenedHighscores[0], 42) << "the score is kept for the next write";
 }
 
 // The hit picture shows through the hit tick and ten more updates; the eleventh brings back the
