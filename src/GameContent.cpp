@@ -1,6 +1,7 @@
 #include "GameContent.h"
 
 #include "Audio.h"
+#include "RunnerSheets.h"
 #include "StartupError.h"
 #include "allegro.h"
 
@@ -135,8 +136,8 @@ void checkSizes()
                 "the platform tile must be less than 360 pixels high");
     requireSize(al_get_bitmap_height(GameContent::BMP_GAME_ICESPIKE) < ICESPIKE_HEIGHT_LIMIT, "img\\icespike.png",
                 "the ice spike must be less than 720 pixels high");
-    requireFrames(GameContent::BMP_GAME_PLAYER_RUN, 8, "img\\iceman_run.png");
-    requireFrames(GameContent::BMP_GAME_PLAYER_JUMP, 4, "img\\iceman_jump.png");
+    requireFrames(GameContent::BMP_GAME_PLAYER_RUN, RunnerSheets::RUN_FRAMES, "img\\iceman_run.png");
+    requireFrames(GameContent::BMP_GAME_PLAYER_JUMP, RunnerSheets::JUMP_FRAMES, "img\\iceman_jump.png");
     requireFrames(GameContent::BMP_GAME_SNOWBALL, 2, "img\\snowball.png");
 }
 }

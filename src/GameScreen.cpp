@@ -14,8 +14,6 @@ namespace
 {
 const int FIRST_PLATFORM_MIN_Y = 360;
 const int FIRST_PLATFORM_LENGTH = 10;
-const float START_SPEED = -2.0f;
-const float START_ACCEL = -0.005f;
 // A slow-down hit never leaves the world slower than this.
 const float SLOWEST_SPEED = -2.0f;
 // A small obstacle slows the world by one pixel per tick for every this many square pixels.
@@ -64,8 +62,8 @@ void GameScreen::newGame()
     player.init();
     obstacles.clear();
     Allegro::PLAYER_SCORE = 0;
-    Allegro::PLAYER_VELOCITY = START_SPEED;
-    Allegro::PLAYER_ACCEL = START_ACCEL;
+    Allegro::PLAYER_VELOCITY = Allegro::START_VELOCITY;
+    Allegro::PLAYER_ACCEL = Allegro::START_ACCEL;
     Audio::stop(&GameContent::ID_MUS_MENU);
     Game::isPlayingMenuBGM = false;
     Audio::playLoop(GameContent::MUS_GAME, MUSIC_GAIN, &GameContent::ID_MUS_GAME);

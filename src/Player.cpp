@@ -5,26 +5,24 @@
 #include "GameContent.h"
 #include "Obstacle.h"
 #include "Platform.h"
+#include "RunnerSheets.h"
 #include "allegro.h"
 
 namespace
 {
 const float RUNNER_X = 80.0f;
 const float START_X = 30.0f;
-const float GRAVITY = 0.5f;
 const float JUMP_SPEED = -10.0f;
 const float TOP_SPEED = -12.0f;
-const int RUN_FRAMES = 8;
-const int JUMP_FRAMES = 4;
 // Animation steps come every this many drawn frames.
 const int RUN_PACE = 4;
 const int JUMP_PACE = 6;
 // Updates the hit picture is shown after the hit tick.
 const int HIT_UPDATES = 10;
 // A landing leaves the frame's bottom this far inside the platform, so that standing keeps touching it.
-// The jump sheet is taller than the running one, hence its larger offset.
-const float LANDING_SINK_JUMP = 7.0f;
 const float LANDING_SINK = 1.0f;
+// The taller jump frame sinks deeper, so the running frame that follows is as far inside.
+const float LANDING_SINK_JUMP = LANDING_SINK + RunnerSheets::JUMP_FRAME_EXTRA_HEIGHT;
 }
 
 Player::Player()
@@ -71,11 +69,11 @@ void Player::update()
     }
     if (m_state == PLAYER_JUMP && m_gameFrameCount % JUMP_PACE == 0)
     {
-        advanceAnimation(JUMP_FRAMES);
+        advanceAnimation(RunnerSheets::JUMP_FRAMES);
     }
     if (m_state == PLAYER_RUN && m_gameFrameCount % RUN_PACE == 0)
     {
-        advanceAnimation(RUN_FRAMES);
+        advanceAnimation(RunnerSheets::RUN_FRAMES);
     }
     move();
     if (Allegro::PLAYER_VELOCITY > TOP_SPEED)
@@ -85,7 +83,7 @@ void Player::update()
     m_position.x = RUNNER_X;
     if (!m_onGround)
     {
-        m_velocity.y += GRAVITY;
+        m_velocity.y += Allegro::GRAVITY;
     }
     if (m_position.y > SCREEN_HEIGHT)
     {
@@ -232,12 +230,12 @@ void Player::advanceAnimation(int frames)
 
 void Player::showRunSheet()
 {
-    showSheet(PLAYER_RUN, GameContent::BMP_GAME_PLAYER_RUN, RUN_FRAMES);
+    showSheet(PLAYER_RUN, GameContent::BMP_GAME_PLAYER_RUN, RunnerSheets::RUN_FRAMES);
 }
 
 void Player::showJumpSheet()
 {
-    showSheet(PLAYER_JUMP, GameContent::BMP_GAME_PLAYER_JUMP, JUMP_FRAMES);
+    showSheet(PLAYER_JUMP, GameContent::BMP_GAME_PLAYER_JUMP, RunnerSheets::JUMP_FRAMES);
 }
 
 void Player::showSheet(int state, ALLEGRO_BITMAP* sheet, int frames)

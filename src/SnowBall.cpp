@@ -8,7 +8,6 @@ namespace
 {
 // The ball turns its picture every ten drawn frames.
 const int FRAMES_PER_PICTURE = 10;
-const float GRAVITY = 0.5f;
 // Kept in double precision: the bounce multiplies as a double and stores the float result.
 const double BOUNCE_FACTOR = -0.7;
 }
@@ -45,7 +44,7 @@ void SnowBall::update()
         m_animationFrameCount = 0;
     }
     m_velocity.x = Allegro::PLAYER_VELOCITY - 1;
-    m_velocity.y += GRAVITY;
+    m_velocity.y += Allegro::GRAVITY;
     move();
 }
 

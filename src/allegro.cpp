@@ -13,8 +13,8 @@
 
 const float Allegro::FPS = 60.0f;
 
-float Allegro::PLAYER_VELOCITY = -2.0f;
-float Allegro::PLAYER_ACCEL = -0.005f;
+float Allegro::PLAYER_VELOCITY = START_VELOCITY;
+float Allegro::PLAYER_ACCEL = START_ACCEL;
 float Allegro::PLAYER_SCORE = 0.0f;
 
 ALLEGRO_DISPLAY* Allegro::display = nullptr;

@@ -12,6 +12,11 @@ class Allegro
 {
 public:
     static const float FPS;
+    // A run starts at this world speed and per-tick change of it.
+    static constexpr float START_VELOCITY = -2.0f;
+    static constexpr float START_ACCEL = -0.005f;
+    // The downward pull on everything that falls, in pixels per tick per tick.
+    static constexpr float GRAVITY = 0.5f;
 
     static float PLAYER_VELOCITY;
     static float PLAYER_ACCEL;

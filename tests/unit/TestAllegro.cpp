@@ -92,9 +92,9 @@ void TestAllegro::useStandardCatalogue()
     GameContent::BMP_GAME_MOUNTAINS_LAYER = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     GameContent::BMP_GAME_DUNES_LAYER = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     GameContent::BMP_GAME_PLATFORM = bitmap(TILE_W, TILE_H);
-    GameContent::BMP_GAME_PLAYER_RUN = bitmap(8 * RUN_FRAME_W, RUN_FRAME_H);
+    GameContent::BMP_GAME_PLAYER_RUN = bitmap(RunnerSheets::RUN_FRAMES * RUN_FRAME_W, RUN_FRAME_H);
     GameContent::BMP_GAME_PLAYER_HIT = bitmap(JUMP_FRAME_W, JUMP_FRAME_H);
-    GameContent::BMP_GAME_PLAYER_JUMP = bitmap(4 * JUMP_FRAME_W, JUMP_FRAME_H);
+    GameContent::BMP_GAME_PLAYER_JUMP = bitmap(RunnerSheets::JUMP_FRAMES * JUMP_FRAME_W, JUMP_FRAME_H);
     ALLEGRO_BITMAP** obstacles[6] = {&GameContent::BMP_GAME_OBSTACLE1, &GameContent::BMP_GAME_OBSTACLE2,
                                      &GameContent::BMP_GAME_OBSTACLE3, &GameContent::BMP_GAME_OBSTACLE4,
                                      &GameContent::BMP_GAME_OBSTACLE5, &GameContent::BMP_GAME_OBSTACLE6};

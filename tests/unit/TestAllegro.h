@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform.h"
+#include "RunnerSheets.h"
 
 #include <allegro5/allegro.h>
 
@@ -26,10 +27,10 @@ void useStandardCatalogue();
 Platform platformAt(float x, float y, int length);
 
 // Standard sizes used by useStandardCatalogue().
-const int RUN_FRAME_W = 48;
-const int RUN_FRAME_H = 64;
-const int JUMP_FRAME_W = 48;
-const int JUMP_FRAME_H = 70;
+const int RUN_FRAME_W = RunnerSheets::FRAME_WIDTH;
+const int RUN_FRAME_H = RunnerSheets::RUN_FRAME_HEIGHT;
+const int JUMP_FRAME_W = RunnerSheets::FRAME_WIDTH;
+const int JUMP_FRAME_H = RunnerSheets::JUMP_FRAME_HEIGHT;
 const int TILE_W = 32;
 const int TILE_H = 32;
 const int SNOWBALL_FRAME = 32;

@@ -8,12 +8,6 @@
 
 #include <allegro5/allegro_image.h>
 
-namespace
-{
-// Every picture is drawn at half size and doubled, so all of them share one pixel grid.
-constexpr int PIXEL = 2;
-}
-
 void writePictures(const std::string& folder)
 {
     al_init_image_addon();
