@@ -1,7 +1,7 @@
 #include "GameContent.h"
 
+#include "AssetTable.h"
 #include "Audio.h"
-#include "RunnerSheets.h"
 #include "StartupError.h"
 #include "allegro.h"
 
@@ -41,104 +41,75 @@ ALLEGRO_SAMPLE_ID GameContent::ID_WAV_NUKEWARN = Audio::NOT_STARTED;
 
 namespace
 {
-const int PLATFORM_TILE_HEIGHT_LIMIT = 360;
-const int ICESPIKE_HEIGHT_LIMIT = SCREEN_HEIGHT;
-
 struct BitmapFile
 {
     ALLEGRO_BITMAP** member;
-    const char* name;
+    AssetTable::Picture row;
 };
 
 struct SampleFile
 {
     ALLEGRO_SAMPLE** member;
-    const char* name;
+    AssetTable::Sound row;
 };
 
 const BitmapFile BITMAP_FILES[] = {
-    {&GameContent::BMP_START_BACKGROUND, "img\\startscreen.bmp"},
-    {&GameContent::BMP_HIGHSCORES_BACKGROUND, "img\\highscoresscreen.bmp"},
-    {&GameContent::BMP_INSTRUCTIONS_BACKGROUND, "img\\instructionsscreen.bmp"},
-    {&GameContent::BMP_GAME_SKY_LAYER, "img\\third_layer_background.png"},
-    {&GameContent::BMP_GAME_MOUNTAINS_LAYER, "img\\second_layer_background.png"},
-    {&GameContent::BMP_GAME_DUNES_LAYER, "img\\first_layer_background.png"},
-    {&GameContent::BMP_GAME_PLATFORM, "img\\platform.png"},
-    {&GameContent::BMP_GAME_PLAYER_RUN, "img\\iceman_run.png"},
-    {&GameContent::BMP_GAME_PLAYER_HIT, "img\\iceman_hit.png"},
-    {&GameContent::BMP_GAME_PLAYER_JUMP, "img\\iceman_jump.png"},
-    {&GameContent::BMP_GAME_OBSTACLE1, "img\\obstacle1.png"},
-    {&GameContent::BMP_GAME_OBSTACLE2, "img\\obstacle2.png"},
-    {&GameContent::BMP_GAME_OBSTACLE3, "img\\obstacle3.png"},
-    {&GameContent::BMP_GAME_OBSTACLE4, "img\\obstacle4.png"},
-    {&GameContent::BMP_GAME_OBSTACLE5, "img\\obstacle5.png"},
-    {&GameContent::BMP_GAME_OBSTACLE6, "img\\obstacle6.png"},
-    {&GameContent::BMP_GAME_SNOWBALL, "img\\snowball.png"},
-    {&GameContent::BMP_GAME_ICESPIKE, "img\\icespike.png"},
-    {&GameContent::BMP_GAME_ICESPIKE_WARN, "img\\icespike_warning.png"},
+#define ICERUNNER_BITMAP_FILE(member, ...) {&GameContent::member, AssetTable::picture(AssetTable::Id::member)},
+    ICERUNNER_PICTURES(ICERUNNER_BITMAP_FILE)
+#undef ICERUNNER_BITMAP_FILE
 };
 
 const SampleFile SAMPLE_FILES[] = {
-    {&GameContent::WAV_PLAYER_JUMP, "audio\\xjump.wav"},
-    {&GameContent::WAV_PLAYER_HIT, "audio\\linkhurt.wav"},
-    {&GameContent::WAV_PLAYER_DIE, "audio\\xdeath.wav"},
-    {&GameContent::WAV_PLAYER_LAND, "audio\\xland.wav"},
-    {&GameContent::WAV_NUKE_WARN, "audio\\nuclearwarning.wav"},
-    {&GameContent::MUS_GAME, "audio\\mandrillstage.ogg"},
-    {&GameContent::MUS_MENU, "audio\\guilestheme.ogg"},
+#define ICERUNNER_SAMPLE_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
+    ICERUNNER_SOUNDS(ICERUNNER_SAMPLE_FILE)
+#undef ICERUNNER_SAMPLE_FILE
 };
 
 void loadBitmap(const BitmapFile& file)
 {
-    *file.member = al_load_bitmap(GameContent::localPath(file.name).c_str());
+    const std::string path = AssetTable::localPath(file.row.storedName);
+    *file.member = al_load_bitmap(path.c_str());
     if (*file.member == nullptr)
     {
-        throw StartupError(GameContent::localPath(file.name) + ": missing or not a readable picture");
+        throw StartupError(path + ": missing or not a readable picture");
     }
 }
 
 void loadSample(const SampleFile& file)
 {
-    *file.member = al_load_sample(GameContent::localPath(file.name).c_str());
+    const std::string path = AssetTable::localPath(file.row.storedName);
+    *file.member = al_load_sample(path.c_str());
     if (*file.member == nullptr)
     {
-        throw StartupError(GameContent::localPath(file.name) + ": missing or not a readable sound");
+        throw StartupError(path + ": missing or not a readable sound");
     }
 }
 
-void requireSize(bool holds, const char* storedName, const std::string& problem)
+void requireSize(bool holds, const AssetTable::Picture& row, const std::string& problem)
 {
     if (!holds)
     {
-        throw StartupError(GameContent::localPath(storedName) + ": " + problem);
+        throw StartupError(AssetTable::localPath(row.storedName) + ": " + problem);
     }
 }
 
-void requireFrames(ALLEGRO_BITMAP* sheet, int frames, const char* storedName)
+// The run relies on these sizes: narrower layers leave gaps, taller tiles or spikes leave no
+// room to place them at random, and sheets that do not divide evenly show parts of two frames.
+void checkSize(ALLEGRO_BITMAP* bitmap, const AssetTable::Picture& row)
 {
-    requireSize(al_get_bitmap_width(sheet) % frames == 0, storedName,
-                "the sheet's width does not divide into " + std::to_string(frames) + " equal frames");
-}
-
-// The run relies on these sizes: taller tiles or spikes leave no room to place them at random,
-// narrower layers leave gaps, and sheets that do not divide evenly show parts of two frames.
-void checkSizes()
-{
-    const BitmapFile layers[] = {{&GameContent::BMP_GAME_SKY_LAYER, "img\\third_layer_background.png"},
-                                 {&GameContent::BMP_GAME_MOUNTAINS_LAYER, "img\\second_layer_background.png"},
-                                 {&GameContent::BMP_GAME_DUNES_LAYER, "img\\first_layer_background.png"}};
-    for (const BitmapFile& layer : layers)
+    const std::string role = row.role;
+    if (row.width != 0)
     {
-        requireSize(al_get_bitmap_width(*layer.member) == SCREEN_WIDTH, layer.name,
-                    "a background layer must be 1280 pixels wide");
+        requireSize(al_get_bitmap_width(bitmap) == row.width, row,
+                    role + " must be " + std::to_string(row.width) + " pixels wide");
     }
-    requireSize(al_get_bitmap_height(GameContent::BMP_GAME_PLATFORM) < PLATFORM_TILE_HEIGHT_LIMIT, "img\\platform.png",
-                "the platform tile must be less than 360 pixels high");
-    requireSize(al_get_bitmap_height(GameContent::BMP_GAME_ICESPIKE) < ICESPIKE_HEIGHT_LIMIT, "img\\icespike.png",
-                "the ice spike must be less than 720 pixels high");
-    requireFrames(GameContent::BMP_GAME_PLAYER_RUN, RunnerSheets::RUN_FRAMES, "img\\iceman_run.png");
-    requireFrames(GameContent::BMP_GAME_PLAYER_JUMP, RunnerSheets::JUMP_FRAMES, "img\\iceman_jump.png");
-    requireFrames(GameContent::BMP_GAME_SNOWBALL, 2, "img\\snowball.png");
+    if (row.heightLimit != 0)
+    {
+        requireSize(al_get_bitmap_height(bitmap) < row.heightLimit, row,
+                    role + " must be less than " + std::to_string(row.heightLimit) + " pixels high");
+    }
+    requireSize(al_get_bitmap_width(bitmap) % row.frames == 0, row,
+                "the sheet's width does not divide into " + std::to_string(row.frames) + " equal frames");
 }
 }
 
@@ -152,18 +123,8 @@ void GameContent::loadContent()
     {
         loadSample(file);
     }
-    checkSizes();
-}
-
-std::string GameContent::localPath(const char* storedName)
-{
-    std::string path(storedName);
-    for (char& c : path)
+    for (const BitmapFile& file : BITMAP_FILES)
     {
-        if (c == '\\')
-        {
-            c = ALLEGRO_NATIVE_PATH_SEP;
-        }
+        checkSize(*file.member, file.row);
     }
-    return path;
 }

@@ -3,8 +3,6 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
-#include <string>
-
 // Every picture and sound of the game, loaded once at start-up and owned for the life of the process.
 class GameContent
 {
@@ -41,11 +39,7 @@ public:
     static ALLEGRO_SAMPLE_ID ID_MUS_GAME;
     static ALLEGRO_SAMPLE_ID ID_WAV_NUKEWARN;
 
-    // Loads all 26 files; throws StartupError naming the file when one is missing, undecodable
-    // or of a size the game cannot use.
+    // Loads every file of the asset table; throws StartupError naming the file when one is
+    // missing, undecodable or of a size the game cannot use.
     static void loadContent();
-
-    // The stored names use a backslash between folder and file; this turns it into the
-    // platform's separator.
-    static std::string localPath(const char* storedName);
 };

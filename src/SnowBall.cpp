@@ -1,5 +1,6 @@
 #include "SnowBall.h"
 
+#include "AssetTable.h"
 #include "GameContent.h"
 #include "Platform.h"
 #include "allegro.h"
@@ -20,7 +21,7 @@ SnowBall::SnowBall()
       m_animationFrameCount(0)
 {
     m_image = GameContent::BMP_GAME_SNOWBALL;
-    m_spriteW = al_get_bitmap_width(m_image) / 2;
+    m_spriteW = al_get_bitmap_width(m_image) / AssetTable::picture(AssetTable::Id::BMP_GAME_SNOWBALL).frames;
     m_spriteH = al_get_bitmap_height(m_image);
 }
 

@@ -1,6 +1,11 @@
 // Checks the committed pictures and sounds against what the game relies on: sizes, frames, transparency,
 // seamless repeats, quiet places for the menu text, lengths, levels and loops.
 
+#include "AssetTable.h"
+#include "Obstacle.h"
+#include "RunnerSheets.h"
+#include "allegro.h"
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
@@ -13,16 +18,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
+using AssetTable::Id;
 
-fs::path assetPath(const std::string& relative)
+const char* nameOf(Id id)
 {
-    return fs::path(ICERUNNER_SOURCE_DIR) / relative;
+    return AssetTable::storedName(id);
+}
+
+fs::path assetPath(Id id)
+{
+    return fs::path(ICERUNNER_SOURCE_DIR) / AssetTable::localPath(nameOf(id));
 }
 
 // The library, the picture decoders and the sound decoders, without a window; each step is skipped when the
@@ -55,15 +67,15 @@ struct Pixels
     double brightness(int x, int y) const { return 0.299 * at(x, y)[0] + 0.587 * at(x, y)[1] + 0.114 * at(x, y)[2]; }
 };
 
-// Decodes img/<name> into a memory bitmap; a picture that does not decode fails the test and reads as empty.
-Pixels loadPicture(const std::string& name)
+// Decodes a picture into a memory bitmap; a picture that does not decode fails the test and reads as empty.
+Pixels loadPicture(Id id)
 {
     Pixels pixels;
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    ALLEGRO_BITMAP* bitmap = al_load_bitmap(assetPath("img/" + name).string().c_str());
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap(assetPath(id).string().c_str());
     if (bitmap == nullptr)
     {
-        ADD_FAILURE() << "img/" << name << " does not decode";
+        ADD_FAILURE() << nameOf(id) << " does not decode";
         return pixels;
     }
     pixels.width = al_get_bitmap_width(bitmap);
@@ -178,20 +190,40 @@ TEST(AssetSeamCheck, TellsARepeatingPatternFromOneThatBreaksAtTheEdge)
     EXPECT_FALSE(repeatsSeamlessly(columnsPicture(ramp, 8)));
 }
 
+// What the game checks at start-up, checked here on the committed files: a picture that breaks a rule of
+// its row would stop the game.
+TEST_F(AssetPictures, EveryPictureKeepsTheRulesOfItsRow)
+{
+    for (const AssetTable::Picture& row : AssetTable::PICTURES)
+    {
+        const Pixels picture = loadPicture(row.id);
+        ASSERT_GT(picture.width, 0) << row.storedName;
+        EXPECT_EQ(picture.width % row.frames, 0) << row.storedName;
+        if (row.width != 0)
+        {
+            EXPECT_EQ(picture.width, row.width) << row.storedName;
+        }
+        if (row.heightLimit != 0)
+        {
+            EXPECT_LT(picture.height, row.heightLimit) << row.storedName;
+        }
+    }
+}
+
 TEST_F(AssetPictures, MenuPicturesFillTheWindow)
 {
-    for (const char* name : {"startscreen.bmp", "highscoresscreen.bmp", "instructionsscreen.bmp"})
+    for (Id id : {Id::BMP_START_BACKGROUND, Id::BMP_HIGHSCORES_BACKGROUND, Id::BMP_INSTRUCTIONS_BACKGROUND})
     {
-        const Pixels picture = loadPicture(name);
-        EXPECT_EQ(picture.width, 1280) << name;
-        EXPECT_EQ(picture.height, 720) << name;
+        const Pixels picture = loadPicture(id);
+        EXPECT_EQ(picture.width, SCREEN_WIDTH) << nameOf(id);
+        EXPECT_EQ(picture.height, SCREEN_HEIGHT) << nameOf(id);
     }
 }
 
 // Where the game writes its own lines in white: they need a dark, plain ground to read.
 struct TextPlace
 {
-    const char* picture;
+    Id picture;
     int left;
     int top;
     int right;
@@ -201,14 +233,14 @@ struct TextPlace
 TEST_F(AssetPictures, MenuPicturesKeepTheTextPlacesDarkAndPlain)
 {
     const TextPlace places[] = {
-        {"startscreen.bmp", 940, 530, 1270, 650},        // three key lines from (960, 540)
-        {"instructionsscreen.bmp", 940, 530, 1270, 580},  // one key line from (960, 540)
-        {"highscoresscreen.bmp", 630, 175, 975, 580},     // ten score lines and the key line from x 640
+        {Id::BMP_START_BACKGROUND, 940, 530, 1270, 650},         // three key lines from (960, 540)
+        {Id::BMP_INSTRUCTIONS_BACKGROUND, 940, 530, 1270, 580},  // one key line from (960, 540)
+        {Id::BMP_HIGHSCORES_BACKGROUND, 630, 175, 975, 580},     // ten score lines and the key line from x 640
     };
     for (const TextPlace& place : places)
     {
         const Pixels picture = loadPicture(place.picture);
-        ASSERT_EQ(picture.width, 1280) << place.picture;
+        ASSERT_EQ(picture.width, SCREEN_WIDTH) << nameOf(place.picture);
         std::map<std::array<std::uint8_t, 4>, int> colours;
         double brightest = 0.0;
         for (int y = place.top; y <= place.bottom; ++y)
@@ -219,18 +251,19 @@ TEST_F(AssetPictures, MenuPicturesKeepTheTextPlacesDarkAndPlain)
                 brightest = std::max(brightest, picture.brightness(x, y));
             }
         }
-        EXPECT_LT(brightest, 80.0) << place.picture;
-        EXPECT_EQ(colours.size(), 1u) << place.picture << " is not plain where the text goes";
+        EXPECT_LT(brightest, 80.0) << nameOf(place.picture);
+        EXPECT_EQ(colours.size(), 1u) << nameOf(place.picture) << " is not plain where the text goes";
     }
 }
 
 TEST_F(AssetPictures, BackgroundLayersCoverTheWindowAndRepeatWithoutASeam)
 {
-    for (const char* name : {"third_layer_background.png", "second_layer_background.png", "first_layer_background.png"})
+    for (Id id : {Id::BMP_GAME_SKY_LAYER, Id::BMP_GAME_MOUNTAINS_LAYER, Id::BMP_GAME_DUNES_LAYER})
     {
-        const Pixels layer = loadPicture(name);
-        ASSERT_EQ(layer.width, 1280) << name;
-        ASSERT_EQ(layer.height, 720) << name;
+        const char* name = nameOf(id);
+        const Pixels layer = loadPicture(id);
+        ASSERT_EQ(layer.width, SCREEN_WIDTH) << name;
+        ASSERT_EQ(layer.height, SCREEN_HEIGHT) << name;
         EXPECT_TRUE(repeatsSeamlessly(layer)) << name;
         for (int x = 0; x < layer.width; ++x)
         {
@@ -241,8 +274,8 @@ TEST_F(AssetPictures, BackgroundLayersCoverTheWindowAndRepeatWithoutASeam)
 
 TEST_F(AssetPictures, SkyIsOpaqueAndTheFrontLayersAreClearAboveTheirSkyline)
 {
-    const Pixels sky = loadPicture("third_layer_background.png");
-    ASSERT_EQ(sky.width, 1280);
+    const Pixels sky = loadPicture(Id::BMP_GAME_SKY_LAYER);
+    ASSERT_EQ(sky.width, SCREEN_WIDTH);
     for (int y = 0; y < sky.height; ++y)
     {
         for (int x = 0; x < sky.width; ++x)
@@ -250,10 +283,11 @@ TEST_F(AssetPictures, SkyIsOpaqueAndTheFrontLayersAreClearAboveTheirSkyline)
             ASSERT_TRUE(sky.opaque(x, y)) << "the sky is see-through at " << x << ", " << y;
         }
     }
-    for (const char* name : {"second_layer_background.png", "first_layer_background.png"})
+    for (Id id : {Id::BMP_GAME_MOUNTAINS_LAYER, Id::BMP_GAME_DUNES_LAYER})
     {
-        const Pixels layer = loadPicture(name);
-        ASSERT_EQ(layer.width, 1280) << name;
+        const char* name = nameOf(id);
+        const Pixels layer = loadPicture(id);
+        ASSERT_EQ(layer.width, SCREEN_WIDTH) << name;
         // Every column starts clear, so the layers behind show above the skyline.
         int clearAboveSkyline = 0;
         for (int x = 0; x < layer.width; ++x)
@@ -270,9 +304,8 @@ TEST_F(AssetPictures, SkyIsOpaqueAndTheFrontLayersAreClearAboveTheirSkyline)
 
 TEST_F(AssetPictures, PlatformTileIsSmallAndJoinsItsNeighbours)
 {
-    const Pixels tile = loadPicture("platform.png");
+    const Pixels tile = loadPicture(Id::BMP_GAME_PLATFORM);
     ASSERT_GT(tile.width, 0);
-    EXPECT_LT(tile.height, 360);
     EXPECT_TRUE(repeatsSeamlessly(tile));
     EXPECT_TRUE(isTight(tile)) << "a clear margin would open gaps in a platform";
     // A run opens on ten tiles from x = 0; unless they reach past x = 1200 after the first
@@ -280,50 +313,52 @@ TEST_F(AssetPictures, PlatformTileIsSmallAndJoinsItsNeighbours)
     EXPECT_GT(10 * tile.width, 1200 + 2);
 }
 
-TEST_F(AssetPictures, RunnerSheetsHaveTheirFramesAndTheJumpSheetIsSixPixelsTaller)
+// The game cuts the sheets and places a landed runner by these sizes.
+TEST_F(AssetPictures, RunnerSheetsHaveTheGeometryTheGameCutsThemBy)
 {
-    const Pixels run = loadPicture("iceman_run.png");
-    const Pixels jump = loadPicture("iceman_jump.png");
-    const Pixels hit = loadPicture("iceman_hit.png");
-    ASSERT_GT(run.width, 0);
-    EXPECT_EQ(run.width % 8, 0);
-    EXPECT_EQ(jump.width % 4, 0);
-    EXPECT_EQ(jump.height, run.height + 6);
+    const Pixels run = loadPicture(Id::BMP_GAME_PLAYER_RUN);
+    const Pixels jump = loadPicture(Id::BMP_GAME_PLAYER_JUMP);
+    const Pixels hit = loadPicture(Id::BMP_GAME_PLAYER_HIT);
+    EXPECT_EQ(run.width, RunnerSheets::RUN_FRAMES * RunnerSheets::FRAME_WIDTH);
+    EXPECT_EQ(run.height, RunnerSheets::RUN_FRAME_HEIGHT);
+    EXPECT_EQ(jump.width, RunnerSheets::JUMP_FRAMES * RunnerSheets::FRAME_WIDTH);
+    EXPECT_EQ(jump.height, RunnerSheets::JUMP_FRAME_HEIGHT);
     // The hit picture is cut to the frame of whichever sheet was shown before the hit.
-    EXPECT_GE(hit.width, std::max(run.width / 8, jump.width / 4));
-    EXPECT_GE(hit.height, std::max(run.height, jump.height));
+    EXPECT_GE(hit.width, RunnerSheets::FRAME_WIDTH);
+    EXPECT_GE(hit.height, RunnerSheets::JUMP_FRAME_HEIGHT);
 }
 
 TEST_F(AssetPictures, EveryFrameIsDrawnAndEveryRunningFrameStandsOnTheBottomRow)
 {
-    const Pixels run = loadPicture("iceman_run.png");
-    ASSERT_GT(run.width, 0);
-    const int frameWidth = run.width / 8;
-    for (int frame = 0; frame < 8; ++frame)
+    const int frameWidth = RunnerSheets::FRAME_WIDTH;
+    const Pixels run = loadPicture(Id::BMP_GAME_PLAYER_RUN);
+    ASSERT_EQ(run.width, RunnerSheets::RUN_FRAMES * frameWidth);
+    for (int frame = 0; frame < RunnerSheets::RUN_FRAMES; ++frame)
     {
         const Box figure = opaqueBounds(run, frame * frameWidth, 0, frameWidth, run.height);
         EXPECT_EQ(figure.bottom, run.height - 1) << "frame " << frame << " floats or is empty";
     }
-    const Pixels jump = loadPicture("iceman_jump.png");
-    for (int frame = 0; frame < 4; ++frame)
+    const Pixels jump = loadPicture(Id::BMP_GAME_PLAYER_JUMP);
+    ASSERT_EQ(jump.width, RunnerSheets::JUMP_FRAMES * frameWidth);
+    for (int frame = 0; frame < RunnerSheets::JUMP_FRAMES; ++frame)
     {
-        const Box figure = opaqueBounds(jump, frame * (jump.width / 4), 0, jump.width / 4, jump.height);
+        const Box figure = opaqueBounds(jump, frame * frameWidth, 0, frameWidth, jump.height);
         EXPECT_LE(figure.left, figure.right) << "jump frame " << frame << " is empty";
     }
 }
 
 TEST_F(AssetPictures, HitPictureShowsWholeWhenCutToARunningFrame)
 {
-    const Pixels run = loadPicture("iceman_run.png");
-    const Pixels hit = loadPicture("iceman_hit.png");
-    ASSERT_GT(run.width, 0);
-    ASSERT_GT(hit.width, 0);
+    const Pixels hit = loadPicture(Id::BMP_GAME_PLAYER_HIT);
+    ASSERT_GE(hit.width, RunnerSheets::FRAME_WIDTH);
+    ASSERT_GE(hit.height, RunnerSheets::RUN_FRAME_HEIGHT);
     const Box everything = opaqueBounds(hit, 0, 0, hit.width, hit.height);
-    const Box insideFrame = opaqueBounds(hit, 0, 0, run.width / 8, run.height);
+    const Box insideFrame = opaqueBounds(hit, 0, 0, RunnerSheets::FRAME_WIDTH, RunnerSheets::RUN_FRAME_HEIGHT);
     ASSERT_LE(everything.left, everything.right) << "the hit picture is empty";
     EXPECT_EQ(everything.right, insideFrame.right);
     EXPECT_EQ(everything.bottom, insideFrame.bottom);
-    EXPECT_EQ(insideFrame.bottom, run.height - 1) << "the recoiling runner should stand where the running one stood";
+    EXPECT_EQ(insideFrame.bottom, RunnerSheets::RUN_FRAME_HEIGHT - 1)
+        << "the recoiling runner should stand where the running one stood";
 }
 
 TEST_F(AssetPictures, ThreeObstaclesSlowTheRunnerAndThreeEndTheRun)
@@ -331,14 +366,15 @@ TEST_F(AssetPictures, ThreeObstaclesSlowTheRunnerAndThreeEndTheRun)
     int small = 0;
     int large = 0;
     int tallestSmall = 0;
-    int shortestLarge = 720;
-    for (int i = 1; i <= 6; ++i)
+    int shortestLarge = SCREEN_HEIGHT;
+    for (Id id : {Id::BMP_GAME_OBSTACLE1, Id::BMP_GAME_OBSTACLE2, Id::BMP_GAME_OBSTACLE3, Id::BMP_GAME_OBSTACLE4,
+                  Id::BMP_GAME_OBSTACLE5, Id::BMP_GAME_OBSTACLE6})
     {
-        const std::string name = "obstacle" + std::to_string(i) + ".png";
-        const Pixels obstacle = loadPicture(name);
+        const char* name = nameOf(id);
+        const Pixels obstacle = loadPicture(id);
         ASSERT_GT(obstacle.width, 0) << name;
         EXPECT_TRUE(isTight(obstacle)) << name << " has clear margins, which count towards its area";
-        if (obstacle.width * obstacle.height < 10000)
+        if (obstacle.width * obstacle.height < Obstacle::FATAL_AREA)
         {
             ++small;
             tallestSmall = std::max(tallestSmall, obstacle.height);
@@ -356,12 +392,13 @@ TEST_F(AssetPictures, ThreeObstaclesSlowTheRunnerAndThreeEndTheRun)
     EXPECT_LT(tallestSmall, shortestLarge) << "size alone should tell the harmless ones from the walls";
 }
 
-TEST_F(AssetPictures, SnowballHasTwoDifferentFrames)
+TEST_F(AssetPictures, SnowballRollsThroughFramesOfOneSize)
 {
-    const Pixels ball = loadPicture("snowball.png");
+    const Pixels ball = loadPicture(Id::BMP_GAME_SNOWBALL);
+    const int frames = AssetTable::picture(Id::BMP_GAME_SNOWBALL).frames;
+    ASSERT_GE(frames, 2) << "a ball of one picture does not roll";
     ASSERT_GT(ball.width, 0);
-    ASSERT_EQ(ball.width % 2, 0);
-    const int frameWidth = ball.width / 2;
+    const int frameWidth = ball.width / frames;
     bool differ = false;
     for (int y = 0; y < ball.height; ++y)
     {
@@ -379,11 +416,10 @@ TEST_F(AssetPictures, SnowballHasTwoDifferentFrames)
 
 TEST_F(AssetPictures, IceSpikePointsLeftAndItsWarningIsSmaller)
 {
-    const Pixels spike = loadPicture("icespike.png");
-    const Pixels warning = loadPicture("icespike_warning.png");
+    const Pixels spike = loadPicture(Id::BMP_GAME_ICESPIKE);
+    const Pixels warning = loadPicture(Id::BMP_GAME_ICESPIKE_WARN);
     ASSERT_GT(spike.width, 0);
     ASSERT_GT(warning.width, 0);
-    EXPECT_LT(spike.height, 720);
     EXPECT_TRUE(isTight(spike));
     EXPECT_TRUE(isTight(warning));
     // Thin at the left end, thick at the right: the tip leads.
@@ -483,6 +519,84 @@ TEST(AssetLoopCheck, TellsASeamlessToneFromACutOrAGap)
     EXPECT_FALSE(loopsSeamlessly(tone(100.0, 44100, 4410), 44100)) << "silence before the repeat: a gap";
 }
 
+// One sample as a fraction of full scale, whatever depth the codec decoded to; nullopt for a depth this
+// does not know. The 24-bit depths sit in 32-bit words.
+std::optional<double> sampleAt(const void* data, ALLEGRO_AUDIO_DEPTH depth, std::size_t index)
+{
+    switch (depth)
+    {
+    case ALLEGRO_AUDIO_DEPTH_INT8:
+        return static_cast<const std::int8_t*>(data)[index] / 128.0;
+    case ALLEGRO_AUDIO_DEPTH_UINT8:
+        return (static_cast<const std::uint8_t*>(data)[index] - 128) / 128.0;
+    case ALLEGRO_AUDIO_DEPTH_INT16:
+        return static_cast<const std::int16_t*>(data)[index] / 32768.0;
+    case ALLEGRO_AUDIO_DEPTH_UINT16:
+        return (static_cast<const std::uint16_t*>(data)[index] - 32768) / 32768.0;
+    case ALLEGRO_AUDIO_DEPTH_INT24:
+        return static_cast<const std::int32_t*>(data)[index] / 8388608.0;
+    case ALLEGRO_AUDIO_DEPTH_UINT24:
+        return (static_cast<double>(static_cast<const std::uint32_t*>(data)[index]) - 8388608.0) / 8388608.0;
+    case ALLEGRO_AUDIO_DEPTH_FLOAT32:
+        return static_cast<const float*>(data)[index];
+    }
+    return std::nullopt;
+}
+
+// The sample's channels as fractions of full scale; a depth that cannot be read fails the test and leaves
+// the sound empty, so that no check passes on silence.
+Sound decode(ALLEGRO_SAMPLE* sample)
+{
+    Sound sound;
+    sound.frequency = al_get_sample_frequency(sample);
+    sound.depth = al_get_sample_depth(sample);
+    const std::size_t channelCount = al_get_channel_count(al_get_sample_channels(sample));
+    const std::size_t length = al_get_sample_length(sample);
+    sound.channels.assign(channelCount, std::vector<double>(length));
+    for (std::size_t i = 0; i < length * channelCount; ++i)
+    {
+        const std::optional<double> value = sampleAt(al_get_sample_data(sample), sound.depth, i);
+        if (!value)
+        {
+            ADD_FAILURE() << "samples of depth " << sound.depth << " cannot be read";
+            sound.channels.clear();
+            break;
+        }
+        sound.channels[i % channelCount][i / channelCount] = *value;
+    }
+    return sound;
+}
+
+struct DepthCase
+{
+    ALLEGRO_AUDIO_DEPTH depth;
+    std::vector<std::uint8_t> bytes;  // one stereo frame: a quarter of full scale on the left, minus a half on the right
+};
+
+TEST(AssetSoundDecoding, ReadsEveryDepthTheCodecMayGive)
+{
+    const DepthCase cases[] = {
+        {ALLEGRO_AUDIO_DEPTH_INT8, {0x20, 0xC0}},
+        {ALLEGRO_AUDIO_DEPTH_UINT8, {0xA0, 0x40}},
+        {ALLEGRO_AUDIO_DEPTH_INT16, {0x00, 0x20, 0x00, 0xC0}},
+        {ALLEGRO_AUDIO_DEPTH_UINT16, {0x00, 0xA0, 0x00, 0x40}},
+        {ALLEGRO_AUDIO_DEPTH_INT24, {0x00, 0x00, 0x20, 0x00, 0x00, 0x00, 0xC0, 0xFF}},
+        {ALLEGRO_AUDIO_DEPTH_UINT24, {0x00, 0x00, 0xA0, 0x00, 0x00, 0x00, 0x40, 0x00}},
+        {ALLEGRO_AUDIO_DEPTH_FLOAT32, {0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0xBF}},
+    };
+    for (const DepthCase& c : cases)
+    {
+        std::vector<std::uint8_t> bytes = c.bytes;
+        ALLEGRO_SAMPLE* sample = al_create_sample(bytes.data(), 1, 44100, c.depth, ALLEGRO_CHANNEL_CONF_2, false);
+        ASSERT_NE(sample, nullptr) << "depth " << c.depth;
+        const Sound sound = decode(sample);
+        al_destroy_sample(sample);
+        ASSERT_EQ(sound.channels.size(), 2u) << "depth " << c.depth;
+        EXPECT_DOUBLE_EQ(sound.channels[0][0], 0.25) << "depth " << c.depth;
+        EXPECT_DOUBLE_EQ(sound.channels[1][0], -0.5) << "depth " << c.depth;
+    }
+}
+
 // Allegro's sample loader needs the audio addon installed, but not a sound device: the install prepares the
 // sample support even when it finds no device. The quiet OSS driver is asked for so that a machine without
 // sound does not fill the log with ALSA's complaints; the previous setting is restored afterwards. The audio
@@ -490,7 +604,7 @@ TEST(AssetLoopCheck, TellsASeamlessToneFromACutOrAGap)
 class AssetSounds : public ::testing::Test
 {
 protected:
-    static std::map<std::string, Sound>* sounds;
+    static std::map<Id, Sound>* sounds;
 
     static void SetUpTestSuite()
     {
@@ -508,11 +622,15 @@ protected:
         {
             al_set_config_value(config, "audio", "driver", previousDriver.c_str());
         }
-        sounds = new std::map<std::string, Sound>();
-        for (const char* name : {"xjump.wav", "linkhurt.wav", "xdeath.wav", "xland.wav", "nuclearwarning.wav",
-                                 "mandrillstage.ogg", "guilestheme.ogg"})
+        sounds = new std::map<Id, Sound>();
+        for (const AssetTable::Sound& row : AssetTable::SOUNDS)
         {
-            (*sounds)[name] = decode(name);
+            ALLEGRO_SAMPLE* sample = al_load_sample(assetPath(row.id).string().c_str());
+            if (sample != nullptr)
+            {
+                (*sounds)[row.id] = decode(sample);
+                al_destroy_sample(sample);
+            }
         }
     }
 
@@ -522,72 +640,71 @@ protected:
         sounds = nullptr;
     }
 
-    static Sound decode(const std::string& name)
+    // A sound that did not decode, or decoded to nothing, fails the test that asks for it.
+    static const Sound& sound(Id id)
     {
-        Sound sound;
-        ALLEGRO_SAMPLE* sample = al_load_sample(assetPath("audio/" + name).string().c_str());
-        if (sample == nullptr)
+        static const Sound nothing;
+        const auto found = sounds->find(id);
+        if (found == sounds->end() || found->second.length() == 0)
         {
-            return sound;
+            ADD_FAILURE() << nameOf(id) << " does not decode";
+            return nothing;
         }
-        sound.frequency = al_get_sample_frequency(sample);
-        sound.depth = al_get_sample_depth(sample);
-        const std::size_t channelCount = al_get_channel_count(al_get_sample_channels(sample));
-        const std::size_t length = al_get_sample_length(sample);
-        sound.channels.assign(channelCount, std::vector<double>(length));
-        if (sound.depth == ALLEGRO_AUDIO_DEPTH_INT16)
-        {
-            const auto* data = static_cast<const std::int16_t*>(al_get_sample_data(sample));
-            for (std::size_t i = 0; i < length; ++i)
-            {
-                for (std::size_t c = 0; c < channelCount; ++c)
-                {
-                    sound.channels[c][i] = data[i * channelCount + c] / 32768.0;
-                }
-            }
-        }
-        al_destroy_sample(sample);
-        return sound;
+        return found->second;
     }
-
-    static const Sound& sound(const std::string& name) { return sounds->at(name); }
 };
 
-std::map<std::string, Sound>* AssetSounds::sounds = nullptr;
+std::map<Id, Sound>* AssetSounds::sounds = nullptr;
 
-const char* const EFFECTS[] = {"xjump.wav", "linkhurt.wav", "xdeath.wav", "xland.wav", "nuclearwarning.wav"};
-const char* const MUSIC[] = {"mandrillstage.ogg", "guilestheme.ogg"};
+const Id MUSIC[] = {Id::MUS_GAME, Id::MUS_MENU};
+
+std::vector<Id> effects()
+{
+    std::vector<Id> ids;
+    for (const AssetTable::Sound& row : AssetTable::SOUNDS)
+    {
+        if (std::find(std::begin(MUSIC), std::end(MUSIC), row.id) == std::end(MUSIC))
+        {
+            ids.push_back(row.id);
+        }
+    }
+    return ids;
+}
 
 TEST_F(AssetSounds, EffectsAreSixteenBitPcmAt44100Hz)
 {
-    for (const char* name : EFFECTS)
+    for (Id id : effects())
     {
-        const Sound& effect = sound(name);
-        ASSERT_GT(effect.length(), 0u) << name << " does not decode";
-        EXPECT_EQ(effect.depth, ALLEGRO_AUDIO_DEPTH_INT16) << name;
-        EXPECT_EQ(effect.frequency, 44100u) << name;
-        EXPECT_GT(decibels(peakOf(effect)), -12.0) << name << " is nearly silent";
+        const Sound& effect = sound(id);
+        EXPECT_EQ(effect.depth, ALLEGRO_AUDIO_DEPTH_INT16) << nameOf(id);
+        EXPECT_EQ(effect.frequency, 44100u) << nameOf(id);
+    }
+}
+
+TEST_F(AssetSounds, NoSoundIsNearlySilent)
+{
+    for (const AssetTable::Sound& row : AssetTable::SOUNDS)
+    {
+        EXPECT_GT(decibels(peakOf(sound(row.id))), -12.0) << row.storedName;
     }
 }
 
 TEST_F(AssetSounds, MusicLastsHalfAMinuteToAMinuteAndStaysUnderTwoMegabytes)
 {
-    for (const char* name : MUSIC)
+    for (Id id : MUSIC)
     {
-        const Sound& music = sound(name);
-        ASSERT_GT(music.length(), 0u) << name << " does not decode";
-        EXPECT_GE(music.seconds(), 30.0) << name;
-        EXPECT_LE(music.seconds(), 60.0) << name;
-        EXPECT_LT(fs::file_size(assetPath(std::string("audio/") + name)), 2u * 1024 * 1024) << name;
+        const Sound& music = sound(id);
+        EXPECT_GE(music.seconds(), 30.0) << nameOf(id);
+        EXPECT_LE(music.seconds(), 60.0) << nameOf(id);
+        EXPECT_LT(fs::file_size(assetPath(id)), 2u * 1024 * 1024) << nameOf(id);
     }
 }
 
 TEST_F(AssetSounds, NothingPeaksAboveMinusOneDecibel)
 {
-    for (const auto& [name, decoded] : *sounds)
+    for (const AssetTable::Sound& row : AssetTable::SOUNDS)
     {
-        ASSERT_GT(decoded.length(), 0u) << name << " does not decode";
-        EXPECT_LE(decibels(peakOf(decoded)), -1.0) << name;
+        EXPECT_LE(decibels(peakOf(sound(row.id))), -1.0) << row.storedName;
     }
 }
 
@@ -595,27 +712,30 @@ TEST_F(AssetSounds, MusicIsQuieterThanTheEffects)
 {
     double loudestEffectPeak = 0.0;
     double quietestEffectRms = 1.0;
-    for (const char* name : EFFECTS)
+    for (Id id : effects())
     {
-        loudestEffectPeak = std::max(loudestEffectPeak, peakOf(sound(name)));
-        quietestEffectRms = std::min(quietestEffectRms, rmsOf(sound(name)));
+        loudestEffectPeak = std::max(loudestEffectPeak, peakOf(sound(id)));
+        quietestEffectRms = std::min(quietestEffectRms, rmsOf(sound(id)));
     }
-    for (const char* name : MUSIC)
+    for (Id id : MUSIC)
     {
-        EXPECT_LE(decibels(peakOf(sound(name))), decibels(loudestEffectPeak) - 5.0) << name;
-        EXPECT_LT(rmsOf(sound(name)), quietestEffectRms) << name;
+        EXPECT_LE(decibels(peakOf(sound(id))), decibels(loudestEffectPeak) - 5.0) << nameOf(id);
+        EXPECT_LT(rmsOf(sound(id)), quietestEffectRms) << nameOf(id);
     }
 }
 
-TEST_F(AssetSounds, SirenAndMusicLoopWithoutAClickOrAGap)
+TEST_F(AssetSounds, LoopedSoundsLoopWithoutAClickOrAGap)
 {
-    for (const char* name : {"nuclearwarning.wav", "mandrillstage.ogg", "guilestheme.ogg"})
+    for (const AssetTable::Sound& row : AssetTable::SOUNDS)
     {
-        const Sound& loop = sound(name);
-        ASSERT_GT(loop.length(), 0u) << name << " does not decode";
+        if (row.playing != AssetTable::LOOPED)
+        {
+            continue;
+        }
+        const Sound& loop = sound(row.id);
         for (std::size_t c = 0; c < loop.channels.size(); ++c)
         {
-            EXPECT_TRUE(loopsSeamlessly(loop.channels[c], loop.frequency)) << name << ", channel " << c;
+            EXPECT_TRUE(loopsSeamlessly(loop.channels[c], loop.frequency)) << row.storedName << ", channel " << c;
         }
     }
 }

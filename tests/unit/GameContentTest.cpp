@@ -1,3 +1,4 @@
+#include "AssetTable.h"
 #include "GameContent.h"
 #include "StartupError.h"
 #include "TestAllegro.h"
@@ -47,27 +48,14 @@ protected:
 
 TEST_F(GameContentTest, LoadsEveryPictureAndSound)
 {
+    // Handles left over from an earlier test must not pass for loaded ones.
+#define ICERUNNER_CLEAR(member, ...) GameContent::member = nullptr;
+    ICERUNNER_PICTURES(ICERUNNER_CLEAR) ICERUNNER_SOUNDS(ICERUNNER_CLEAR)
+#undef ICERUNNER_CLEAR
     ASSERT_EQ(startupFailure(), "");
-    ALLEGRO_BITMAP* bitmaps[] = {
-        GameContent::BMP_START_BACKGROUND, GameContent::BMP_HIGHSCORES_BACKGROUND,
-        GameContent::BMP_INSTRUCTIONS_BACKGROUND, GameContent::BMP_GAME_SKY_LAYER,
-        GameContent::BMP_GAME_MOUNTAINS_LAYER, GameContent::BMP_GAME_DUNES_LAYER, GameContent::BMP_GAME_PLATFORM,
-        GameContent::BMP_GAME_PLAYER_RUN, GameContent::BMP_GAME_PLAYER_HIT, GameContent::BMP_GAME_PLAYER_JUMP,
-        GameContent::BMP_GAME_OBSTACLE1, GameContent::BMP_GAME_OBSTACLE2, GameContent::BMP_GAME_OBSTACLE3,
-        GameContent::BMP_GAME_OBSTACLE4, GameContent::BMP_GAME_OBSTACLE5, GameContent::BMP_GAME_OBSTACLE6,
-        GameContent::BMP_GAME_SNOWBALL, GameContent::BMP_GAME_ICESPIKE, GameContent::BMP_GAME_ICESPIKE_WARN};
-    for (ALLEGRO_BITMAP* bitmap : bitmaps)
-    {
-        EXPECT_NE(bitmap, nullptr);
-    }
-    ALLEGRO_SAMPLE* samples[] = {GameContent::WAV_PLAYER_JUMP, GameContent::WAV_PLAYER_HIT,
-                                 GameContent::WAV_PLAYER_DIE,  GameContent::WAV_PLAYER_LAND,
-                                 GameContent::WAV_NUKE_WARN,   GameContent::MUS_MENU,
-                                 GameContent::MUS_GAME};
-    for (ALLEGRO_SAMPLE* sample : samples)
-    {
-        EXPECT_NE(sample, nullptr);
-    }
+#define ICERUNNER_EXPECT_LOADED(member, ...) EXPECT_NE(GameContent::member, nullptr) << #member;
+    ICERUNNER_PICTURES(ICERUNNER_EXPECT_LOADED) ICERUNNER_SOUNDS(ICERUNNER_EXPECT_LOADED)
+#undef ICERUNNER_EXPECT_LOADED
 }
 
 TEST_F(GameContentTest, AMissingFileStopsTheStartNamingIt)
@@ -132,6 +120,6 @@ TEST_F(GameContentTest, PicturesWithinTheLimitsAreAccepted)
 
 TEST(GameContentPath, StoredBackslashBecomesTheNativeSeparator)
 {
-    EXPECT_EQ(GameContent::localPath("img\\platform.png"), std::string("img") + ALLEGRO_NATIVE_PATH_SEP + "platform.png");
+    EXPECT_EQ(AssetTable::localPath("img\\platform.png"), std::string("img") + ALLEGRO_NATIVE_PATH_SEP + "platform.png");
 }
 }

@@ -1,5 +1,6 @@
 #include "Props.h"
 
+#include "AssetTable.h"
 #include "Dither.h"
 #include "Noise.h"
 #include "Palette.h"
@@ -11,6 +12,7 @@ namespace
 using namespace Palette;
 
 constexpr int TILE = 16;
+constexpr int BALL_SIZE = 20;
 // The game's tile is a row of blocks: a run opens on a platform of ten tiles, which has to reach
 // past the line where the next platform is due, or the opening gap could never be jumped.
 constexpr int BLOCKS_PER_TILE = 4;
@@ -329,13 +331,14 @@ std::vector<Canvas> obstacles()
 
 Canvas snowballStrip()
 {
-    Canvas strip(40, 20);
-    for (int frame = 0; frame < 2; ++frame)
+    const int frames = AssetTable::picture(AssetTable::Id::BMP_GAME_SNOWBALL).frames;
+    Canvas strip(BALL_SIZE * frames, BALL_SIZE);
+    for (int frame = 0; frame < frames; ++frame)
     {
-        Canvas ball(20, 20);
+        Canvas ball(BALL_SIZE, BALL_SIZE);
         paintSnowball(ball, 0, frame * -0.125);
         ball.outline(NIGHT0);
-        strip.blit(ball, frame * 20, 0);
+        strip.blit(ball, frame * BALL_SIZE, 0);
     }
     return strip;
 }

@@ -3,6 +3,7 @@
 #include "Effects.h"
 #include "Music.h"
 #include "SoundFile.h"
+#include "TableFiles.h"
 
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
@@ -21,12 +22,15 @@ void writeSounds(const std::string& folder)
     al_set_config_value(al_get_system_config(), "audio", "driver", "oss");
     al_install_audio();
     al_init_acodec_addon();
-    saveWav(Effects::jump(), folder + "/xjump.wav");
-    saveWav(Effects::hit(), folder + "/linkhurt.wav");
-    saveWav(Effects::death(), folder + "/xdeath.wav");
-    saveWav(Effects::land(), folder + "/xland.wav");
-    saveWav(Effects::siren(), folder + "/nuclearwarning.wav");
-    saveOgg(Music::run(), MUSIC_QUALITY, "Ice Runner - Run", folder + "/mandrillstage.ogg");
-    saveOgg(Music::menu(), MUSIC_QUALITY, "Ice Runner - Menu", folder + "/guilestheme.ogg");
+    using AssetTable::Id;
+    TableFiles files(folder);
+    saveWav(Effects::jump(), files.path(Id::WAV_PLAYER_JUMP));
+    saveWav(Effects::hit(), files.path(Id::WAV_PLAYER_HIT));
+    saveWav(Effects::death(), files.path(Id::WAV_PLAYER_DIE));
+    saveWav(Effects::land(), files.path(Id::WAV_PLAYER_LAND));
+    saveWav(Effects::siren(), files.path(Id::WAV_NUKE_WARN));
+    saveOgg(Music::run(), MUSIC_QUALITY, "Ice Runner - Run", files.path(Id::MUS_GAME));
+    saveOgg(Music::menu(), MUSIC_QUALITY, "Ice Runner - Menu", files.path(Id::MUS_MENU));
+    files.requireEvery(AssetTable::SOUNDS);
     al_uninstall_audio();
 }
