@@ -19,23 +19,10 @@ const ALLEGRO_COLOR CLEAR_COLOUR = al_map_rgb(10, 20, 30);
 class RunScreenTest : public GameScreenTest
 {
 protected:
-    // Deaths record scores in the one table; it is put back as it was for the tests that follow.
-    int savedTable[Highscores::SIZE] = {};
-
     void SetUp() override
     {
         GameScreenTest::SetUp();
-        std::copy(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), savedTable);
-        std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), 0);
-        Game::GAMESTATE = Game::STATE_GAME;
         screen->newGame();
-    }
-
-    void TearDown() override
-    {
-        Game::GAMESTATE = Game::STATE_START;
-        std::copy(std::begin(savedTable), std::end(savedTable), Highscores::ordenedHighscores);
-        GameScreenTest::TearDown();
     }
 
     void usePlatforms(std::initializer_list<Platform> stream)

@@ -5,22 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
 
-// Fixture for tests of the run screen: a standard memory-bitmap catalogue, a fresh run screen
-// and access to its private members. Tests run in a scratch folder, so deaths that record a
-// score write their own score file.
+// Fixture for tests of the run screen: a run in progress on the test platform, a fresh run
+// screen and access to its private members.
 class GameScreenTest : public ::testing::Test
 {
 protected:
-    TestAllegro::ScratchDir scratch;
+    TestAllegro::TestRun run{1};
     GameScreen* screen = nullptr;
 
     void SetUp() override
     {
-        TestAllegro::useStandardCatalogue();
-        srand(1);
         screen = new GameScreen();
     }
 

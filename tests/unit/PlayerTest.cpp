@@ -25,29 +25,17 @@ using TestAllegro::RUN_FRAME_W;
 class PlayerTest : public ::testing::Test
 {
 protected:
-    TestAllegro::ScratchDir scratch;
+    TestAllegro::TestRun run{3};
     Player* player = nullptr;
-    // Deaths record scores in the one table; it is put back as it was for the tests that follow.
-    int savedTable[Highscores::SIZE] = {};
 
     void SetUp() override
     {
-        TestAllegro::useStandardCatalogue();
-        srand(3);
-        std::copy(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), savedTable);
-        std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), 0);
-        Game::GAMESTATE = Game::STATE_GAME;
-        Allegro::PLAYER_VELOCITY = -2.0f;
-        Allegro::PLAYER_ACCEL = -0.005f;
-        Allegro::PLAYER_SCORE = 0;
         player = new Player();
     }
 
     void TearDown() override
     {
         delete player;
-        Game::GAMESTATE = Game::STATE_START;
-        std::copy(std::begin(savedTable), std::end(savedTable), Highscores::ordenedHighscores);
     }
 
     // Puts the runner where a landing from the running sheet leaves it: frame bottom 1 px inside.

@@ -1,5 +1,6 @@
 #include "TestAllegro.h"
 
+#include "Game.h"
 #include "GameContent.h"
 #include "allegro.h"
 
@@ -10,6 +11,7 @@
 #include <allegro5/allegro_primitives.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -136,4 +138,22 @@ TestAllegro::ScratchDir::~ScratchDir()
 const std::string& TestAllegro::ScratchDir::path() const
 {
     return dir;
+}
+
+TestAllegro::TestRun::TestRun(unsigned seed)
+{
+    useStandardCatalogue();
+    srand(seed);
+    std::copy(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), savedTable);
+    std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), 0);
+    Game::GAMESTATE = Game::STATE_GAME;
+    Allegro::PLAYER_VELOCITY = Allegro::START_VELOCITY;
+    Allegro::PLAYER_ACCEL = Allegro::START_ACCEL;
+    Allegro::PLAYER_SCORE = 0;
+}
+
+TestAllegro::TestRun::~TestRun()
+{
+    Game::GAMESTATE = Game::STATE_START;
+    std::copy(std::begin(savedTable), std::end(savedTable), Highscores::ordenedHighscores);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Highscores.h"
 #include "Platform.h"
 #include "RunnerSheets.h"
 
@@ -52,5 +53,19 @@ public:
 private:
     std::string dir;
     std::string previous;
+};
+
+// A run in progress for tests of the runner and of the run screen: the standard catalogue, a
+// seeded random sequence, the start speed, the run state and an empty score table in a scratch
+// folder, so that deaths record and write scores of their own. The table is put back as it was.
+class TestRun
+{
+public:
+    explicit TestRun(unsigned seed);
+    ~TestRun();
+
+private:
+    ScratchDir scratch;
+    int savedTable[Highscores::SIZE] = {};
 };
 }
