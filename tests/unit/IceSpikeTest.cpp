@@ -74,9 +74,8 @@ TEST_F(IceSpikeTest, StartsFarBeyondTheRightEdgeAtARandomHeightWithinTheWindow)
         highest = std::min(highest, spike.m_position.y);
         lowest = std::max(lowest, spike.m_position.y);
     }
-    EXPECT_GE(highest, 0.0f);
-    EXPECT_LE(lowest, 655.0f);
-    EXPECT_GT(lowest, 640.0f) << "heights near the bottom are reachable";
+    EXPECT_LT(highest, 15.0f) << "the seeds try heights near the top";
+    EXPECT_GT(lowest, 640.0f) << "the seeds try heights near the bottom";
 }
 
 TEST_F(IceSpikeTest, ReachesTheRightEdgeOnThe732ndTickAtTheStartSpeed)

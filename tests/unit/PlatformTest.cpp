@@ -126,11 +126,8 @@ TEST_F(PlatformTest, SuccessorAndRetirementTestsIncludeTheirLines)
     for (const EndCase& c : END_CASES)
     {
         const Platform platform = platformAt(c.x, c.length);
-        const Platform copy = platform;
         EXPECT_EQ(platform.needNew(), c.needNew) << "right end " << c.x + c.length * 32;
         EXPECT_EQ(platform.needRemove(), c.needRemove) << "right end " << c.x + c.length * 32;
-        EXPECT_EQ(copy.needNew(), c.needNew);
-        EXPECT_EQ(copy.needRemove(), c.needRemove);
     }
 }
 

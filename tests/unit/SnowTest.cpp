@@ -66,9 +66,10 @@ TEST_F(SnowTest, CreateParticlesReplacesEveryFlakeWithThreeHundredNewOnes)
     ASSERT_EQ(snow.particles.size(), 300u);
     for (const Particle& made : snow.particles)
     {
+        EXPECT_GE(made.position.x, 0.0f);
         EXPECT_LT(made.position.x, 1280.0f);
+        EXPECT_GE(made.position.y, 0.0f);
         EXPECT_LT(made.position.y, 720.0f);
-        expectInsideWindow(made);
         EXPECT_LE(made.velocity.x, -1.0f);
         EXPECT_GE(made.velocity.y, 1.0f);
     }
