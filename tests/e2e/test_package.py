@@ -31,6 +31,20 @@ def the_package(folder):
     return found[0]
 
 
+def files_naming(tree, text):
+    """The files under `tree` whose bytes hold `text`."""
+    needle = text.encode()
+    found = []
+    for folder, _, files in os.walk(tree):
+        for name in files:
+            path = os.path.join(folder, name)
+            if not os.path.islink(path):
+                with open(path, "rb") as content:
+                    if needle in content.read():
+                        found.append(os.path.relpath(path, tree))
+    return found
+
+
 def snapshot(tree):
     """Every path under `tree` with what it is: a change to any file or link shows."""
     entries = {}
@@ -163,6 +177,10 @@ def main():
             expected = [".local", ".local/share", PLAYER_DIR] + sorted(PLAYER_DIR + "/" + f for f in PLAYER_FILES)
             screens.require(home_after_run == expected, "the home holds %r, not only %r" % (home_after_run, expected))
 
+        def no_build_paths_inside():
+            naming = files_naming(sandbox.tree, args.root)
+            screens.require(not naming, "files in the package name the source tree %s: %r" % (args.root, naming))
+
         def a_second_start_keeps_the_scores():
             screens.require(sandbox.highscores() == table_after_run,
                             "after a second start highscores.txt holds %r, not %r"
@@ -170,7 +188,7 @@ def main():
             screens.check_highscore_screen(second.table_shot, args.root, second.layout, second.expected)
 
         harness.run_checks([both_starts_quit_cleanly, the_run_is_in_the_players_table, nothing_written_elsewhere,
-                            a_second_start_keeps_the_scores])
+                            no_build_paths_inside, a_second_start_keeps_the_scores])
 
 
 if __name__ == "__main__":
