@@ -5,6 +5,7 @@ data folder and nowhere else, and a second start must find the scores again."""
 
 import glob
 import os
+import shutil
 import subprocess
 
 import harness
@@ -93,6 +94,41 @@ class InstalledGame(Sandbox):
         return sorted(snapshot(self.player_home))
 
 
+def launcher_failures(sandbox):
+    """Starts the unpacked launcher where it cannot work; returns (case, status, stderr, expected
+    words) for each. None of these gets as far as the game, so none needs a display."""
+    scratch = os.path.join(sandbox.folder, "failures")
+    os.mkdir(scratch)
+    in_the_way = os.path.join(scratch, "a-file")
+    open(in_the_way, "w").close()
+    alone = os.path.join(scratch, "alone", LAUNCHER)
+    os.makedirs(os.path.dirname(alone))
+    shutil.copy(sandbox.args.game, alone)
+    home = os.path.join(scratch, "home")
+    os.mkdir(home)
+    base = {name: value for name, value in os.environ.items() if not name.startswith("XDG_")}
+    base["HOME"] = home
+    cases = [
+        ("no home", sandbox.args.game, {"HOME": None}, ["HOME is not set"]),
+        ("data folder that cannot be made", sandbox.args.game, {"XDG_DATA_HOME": in_the_way},
+         ["cannot make", in_the_way + "/icerunner", "Not a directory"]),
+        ("launcher without its data", alone, {}, ["game data not found", os.path.join(scratch, "alone", "usr")]),
+        ("no font anywhere", sandbox.args.game, {"XDG_DATA_DIRS": scratch}, ["font not found", "fonts-dotgothic16"]),
+    ]
+    results = []
+    for case, launcher, changes, words in cases:
+        env = dict(base)
+        for name, value in changes.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        result = subprocess.run([launcher], cwd=scratch, env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=30)
+        results.append((case, result.returncode, result.stdout + result.stderr, words))
+    return results
+
+
 class Session:
     """What one start of the game showed and left behind."""
 
@@ -156,6 +192,7 @@ def main():
         tree_after_run = snapshot(sandbox.tree)
         expected_table = [DISTANCE] + [0] * (TABLE_SIZE - 1)
         second = look_at_the_table(sandbox, args.root, expected_table)
+        failures = launcher_failures(sandbox)
 
         def both_starts_quit_cleanly():
             for name, session in (("first", first), ("second", second)):
@@ -187,7 +224,17 @@ def main():
                             % (sandbox.highscores(), table_after_run))
             screens.check_highscore_screen(second.table_shot, args.root, second.layout, second.expected)
 
-        harness.run_checks([both_starts_quit_cleanly, the_run_is_in_the_players_table, nothing_written_elsewhere,
+        def launcher_failures_say_why_in_one_line():
+            for case, status, output, words in failures:
+                screens.require(status != 0, "%s: the launcher exited with status 0" % case)
+                lines = output.splitlines()
+                screens.require(len(lines) == 1 and lines[0].startswith("icerunner: "),
+                                "%s: the launcher printed %r, not one line" % (case, output))
+                missing = [word for word in words if word not in lines[0]]
+                screens.require(not missing, "%s: %r does not say %r" % (case, lines[0], missing))
+                print("   %s: %s" % (case, lines[0]))
+
+        harness.run_checks([launcher_failures_say_why_in_one_line, both_starts_quit_cleanly, the_run_is_in_the_players_table, nothing_written_elsewhere,
                             no_build_paths_inside, a_second_start_keeps_the_scores])
 
 
