@@ -17,7 +17,7 @@ constexpr int DRAWN_SIZE = 32;
 constexpr int SIZES[] = {32, 64, 128, 256};
 constexpr int CORNER = 3;
 constexpr int FLOOR_TOP = 29;
-// The running frame with both feet closest to the ground.
+// The running frame the icon shows, mid-stride.
 constexpr int POSE = 2;
 
 void fillRoundedSquare(Canvas& icon)
