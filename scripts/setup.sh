@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs (with --test, also what the tests need) and puts
-# the font in place. As root it installs what is missing; otherwise it prints the apt-get line.
+# Installs the Debian packages the game needs (with --package, also what building its Debian
+# package needs; with --test, that and what the tests need) and puts the font in place. As root
+# it installs what is missing; otherwise it prints the apt-get line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_PACKAGES=(
     g++ cmake pkg-config
     liballegro5-dev liballegro-image5-dev liballegro-ttf5-dev liballegro-audio5-dev liballegro-acodec5-dev
-    libvorbis-dev
+    libvorbis-dev libasound2-dev
     fonts-dotgothic16
 )
+# The package build configures the whole project, tests and benchmarks included.
+PACKAGE_PACKAGES=(
+    dpkg-dev libgtest-dev libbenchmark-dev
+)
 TEST_PACKAGES=(
-    libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri
     pulseaudio pulseaudio-utils
     python3 python3-pil python3-numpy vorbis-tools
+    lintian desktop-file-utils appstream
 )
 FONT_SOURCE=/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf
 
 packages=("${BUILD_PACKAGES[@]}")
-if [[ "${1:-}" == "--test" ]]; then
-    packages+=("${TEST_PACKAGES[@]}")
-fi
+case "${1:-}" in
+    --package) packages+=("${PACKAGE_PACKAGES[@]}") ;;
+    --test) packages+=("${PACKAGE_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,15 +1,36 @@
 #include "Audio.h"
 
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
+namespace
+{
+// With no sound device the game plays silently, but while Allegro looks for a device the sound
+// libraries below it report each failed attempt on stderr. OpenAL Soft has a switch for its log,
+// left as it is when the player has set it.
+void quietenOpenAl()
+{
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
+
+// ALSA has no such switch, only its error handler; this one drops the messages of the search.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+}
+
 bool Audio::available = false;
 
 bool Audio::install(int voices)
 {
+    quietenOpenAl();
+    snd_lib_error_set_handler(ignoreAlsaError);
     available = al_install_audio();
     if (available && !al_reserve_samples(voices))
     {
         al_uninstall_audio();
         available = false;
     }
+    snd_lib_error_set_handler(nullptr);
     return available;
 }
 

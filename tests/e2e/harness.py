@@ -49,6 +49,14 @@ def without_unloaded_module_leaks(text):
     return LEAK_REPORT.sub(judged, text)
 
 
+def has_sound_card():
+    try:
+        with open("/proc/asound/cards") as cards:
+            return "no soundcards" not in cards.read()
+    except FileNotFoundError:
+        return False
+
+
 def parse_arguments(extra=None):
     """The command line every test script takes from CTest."""
     parser = argparse.ArgumentParser()
@@ -267,13 +275,16 @@ class Sandbox:
         return env
 
     def _cut_off_sound(self, env):
-        """No sound server and no other route to a sound card."""
-        empty_config = self._path("empty-alsa.conf")
-        open(empty_config, "w").close()
+        """No sound server and no other route to a sound card. A machine with no card keeps
+        ALSA's own configuration, which then looks for a card that is not there, as it does for
+        a player without sound; elsewhere ALSA is given an empty one."""
         runtime = self._path("no-runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
-        env.update(PULSE_SERVER="unix:" + self._path("no-such-socket"), XDG_RUNTIME_DIR=runtime,
-                   ALSA_CONFIG_PATH=empty_config)
+        env.update(PULSE_SERVER="unix:" + self._path("no-such-socket"), XDG_RUNTIME_DIR=runtime)
+        if has_sound_card():
+            empty_config = self._path("empty-alsa.conf")
+            open(empty_config, "w").close()
+            env["ALSA_CONFIG_PATH"] = empty_config
 
     def start_game(self):
         self.stdout_file = self._path("game.stdout")

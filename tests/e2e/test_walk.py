@@ -4,7 +4,8 @@ game over -> space -> run -> comma -> game over -> backspace -> start -> escape.
 
 Every screen is checked by its pixels; afterwards the exit status, the score file, the game's
 output and (with sound) the recording of what it played. With --no-sound the same walk runs
-with no sound device at all and must end the same way."""
+with no sound device at all and must end the same way, the sound libraries printing nothing
+either."""
 
 import time
 
@@ -19,8 +20,6 @@ TABLE_BEFORE = [500, 400, 300, 200, 100, 50, 30, 3, 2, 1]
 FIRST_PLATFORM_TILES = 10
 # A run ended this soon has run some metres, and far fewer than shortest_natural_distance().
 COMMA_AFTER = 0.6
-# With no sound device, the libraries below the game's audio say so on stderr (OpenAL and ALSA).
-SOUND_LIBRARY_PREFIXES = ("AL lib: ", "ALSA lib ")
 # Long enough on each screen for the recording to show what plays there.
 DWELL = 1.5
 
@@ -189,11 +188,6 @@ def main():
             out = sandbox.stdout()
             err = harness.without_unloaded_module_leaks(sandbox.stderr())
             screens.require(out == "", "printed on stdout: %r" % out)
-            if args.no_sound:
-                libraries = [line for line in err.splitlines() if line.startswith(SOUND_LIBRARY_PREFIXES)]
-                if libraries:
-                    print("   the sound libraries, finding no device, printed:\n      " + "\n      ".join(libraries))
-                err = "".join(line for line in err.splitlines(True) if not line.startswith(SOUND_LIBRARY_PREFIXES))
             screens.require(err == "", "printed on stderr: %r" % err)
 
         def menu_music_plays_on_menus_only():

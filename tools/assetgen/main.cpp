@@ -1,3 +1,4 @@
+#include "Icons.h"
 #include "Pictures.h"
 #include "Sounds.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     {
         writePictures(root + "/img");
         writeSounds(root + "/audio");
+        writeIcons(root + "/packaging/icons");
     }
     catch (const std::exception& error)
     {
