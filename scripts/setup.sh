@@ -11,11 +11,11 @@ BUILD_PACKAGES=(
     libvorbis-dev libasound2-dev
     fonts-dotgothic16
 )
-# The package build configures the whole project, tests and benchmarks included.
 PACKAGE_PACKAGES=(
-    dpkg-dev libgtest-dev libbenchmark-dev
+    dpkg-dev
 )
 TEST_PACKAGES=(
+    libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri
     pulseaudio pulseaudio-utils
     python3 python3-pil python3-numpy vorbis-tools
