@@ -3,6 +3,7 @@
 #include "Audio.h"
 #include "Game.h"
 #include "GameContent.h"
+#include "JumpReach.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_font.h>
@@ -252,6 +253,7 @@ void GameScreen::appendSuccessor()
     }
 }
 
+// The obstacle draws its picture even when it is left out, so a seed's later draws stay the same.
 void GameScreen::startObstacle(const Platform& newest)
 {
     const int r = rand();
@@ -259,11 +261,43 @@ void GameScreen::startObstacle(const Platform& newest)
     {
         return;
     }
-    obstacles.push_back(Obstacle());
-    if (!obstacles.back().canCreateOnPlatform(newest))
+    Obstacle obstacle;
+    if (obstacle.canCreateOnPlatform(newest) && leavesWayPast(newest, obstacle))
     {
-        obstacles.pop_back();
+        obstacles.push_back(obstacle);
     }
+}
+
+// A large obstacle is left out where no jump could get past it and the large ones already there,
+// coming from the platform before; small ones can always be run through. A stopped world places
+// nothing more the runner could reach.
+bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate) const
+{
+    if (candidate.area < Obstacle::FATAL_AREA || Allegro::PLAYER_VELOCITY == 0)
+    {
+        return true;
+    }
+    const auto found = std::find_if(platforms.begin(), platforms.end(), [&newest](const Platform& platform) {
+        return platform.m_position.x == newest.m_position.x && platform.length == newest.length;
+    });
+    if (found == platforms.begin() || found == platforms.end())
+    {
+        return true;
+    }
+    std::vector<Obstacle> large{candidate};
+    for (const Obstacle& obstacle : obstacles)
+    {
+        const bool onNewest = obstacle.m_position.x >= newest.m_position.x &&
+                              obstacle.m_position.y + al_get_bitmap_height(obstacle.m_image) == newest.m_position.y;
+        if (onNewest && obstacle.area >= Obstacle::FATAL_AREA)
+        {
+            large.push_back(obstacle);
+        }
+    }
+    // Judged at the speed the world will have when the runner gets to the end of the predecessor.
+    const Platform& predecessor = *(found - 1);
+    const float toPredecessorEnd = predecessor.m_position.x + predecessor.width() - player.m_position.x;
+    return JumpReach::canPass(predecessor, newest, large, JumpReach::speedAfter(toPredecessorEnd));
 }
 
 // About one attempt per 2500 px of scrolling: a chance of |speed| / 2500 per tick. A stopped
