@@ -9,15 +9,10 @@
 //
 // Exits with 1 when it finds a trap or an unreachable pair.
 
-#include "GameContent.h"
+#include "HeadlessStart.h"
 #include "Level.h"
 #include "PassSearch.h"
-#include "StartupError.h"
 #include "allegro.h"
-
-#include <allegro5/allegro_acodec.h>
-#include <allegro5/allegro_audio.h>
-#include <allegro5/allegro_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -106,30 +101,6 @@ bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, 
     return false;
 }
 
-bool startAllegro(const char* root)
-{
-    if (!al_install_system(ALLEGRO_VERSION_INT, atexit) || !al_init_image_addon() || !al_init_acodec_addon())
-    {
-        std::fprintf(stderr, "levelcheck: Allegro could not be started\n");
-        return false;
-    }
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    // Samples can only be made once audio has been installed, even without a device; the OSS
-    // driver fails quietly where there is none, and the run plays silently.
-    al_set_config_value(al_get_system_config(), "audio", "driver", "oss");
-    al_install_audio();
-    std::filesystem::current_path(root);
-    try
-    {
-        GameContent::loadContent();
-    }
-    catch (const StartupError& error)
-    {
-        std::fprintf(stderr, "levelcheck: %s\n", error.what());
-        return false;
-    }
-    return true;
-}
 
 // A runner that falls writes its score; the search makes many, so the score file goes nowhere:
 // the working folder is removed as soon as it is entered, and every write to it fails at once.
@@ -153,7 +124,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: levelcheck <repository root> <first seed> <number of seeds> [seconds]\n");
         return 2;
     }
-    if (!startAllegro(argv[1]) || !leaveNoScores())
+    if (!startHeadless("levelcheck", argv[1]) || !leaveNoScores())
     {
         return 1;
     }
