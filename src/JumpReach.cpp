@@ -40,7 +40,6 @@ struct Stretch
 enum class Flight
 {
     Fails,
-    Returns,
     Lands,
     Passes
 };
@@ -85,9 +84,10 @@ Flight fly(const Stretch& stretch, float x, float ground, const std::vector<floa
             landing = againstObstacles;
             return Flight::Lands;
         }
+        // Back on the predecessor: every take-off from there is tried on its own.
         if (againstPlatforms < stretch.predecessorRight && bottom < stretch.predecessorTop)
         {
-            return Flight::Returns;
+            return Flight::Fails;
         }
     }
     return Flight::Fails;
