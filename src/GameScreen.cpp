@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace
 {
@@ -268,8 +269,8 @@ void GameScreen::startObstacle(const Platform& newest)
     }
 }
 
-// A large obstacle is left out where no jump could get past it and the large ones already there,
-// coming from the platform before; small ones can always be run through. A stopped world places
+// A large obstacle is left out where no jump could get past it and the large ones already on it and
+// on the platform before; small ones can always be run through. A stopped world places
 // nothing more the runner could reach.
 bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate) const
 {
@@ -285,15 +286,8 @@ bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate
         return true;
     }
     std::vector<Obstacle> large{candidate};
-    for (const Obstacle& obstacle : obstacles)
-    {
-        const bool onNewest = obstacle.m_position.x >= newest.m_position.x &&
-                              obstacle.m_position.y + al_get_bitmap_height(obstacle.m_image) == newest.m_position.y;
-        if (onNewest && obstacle.area >= Obstacle::FATAL_AREA)
-        {
-            large.push_back(obstacle);
-        }
-    }
+    std::copy_if(obstacles.begin(), obstacles.end(), std::back_inserter(large),
+                 [](const Obstacle& obstacle) { return obstacle.area >= Obstacle::FATAL_AREA; });
     // Judged at the speed the world will have when the runner gets to the end of the predecessor.
     const Platform& predecessor = *(found - 1);
     const float toPredecessorEnd = predecessor.m_position.x + predecessor.width() - player.m_position.x;

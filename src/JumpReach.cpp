@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace
@@ -25,14 +26,26 @@ struct Box
     float top;
 };
 
+struct Surface
+{
+    float left;
+    float right;
+    float top;
+};
+
 struct Stretch
 {
-    float predecessorLeft;
-    float predecessorRight;
-    float predecessorTop;
-    float platformRight;
+    Surface predecessor;
+    Surface platform;
+    // The hardest platform that may come after: as high above as the stream allows, as far off.
+    Surface successor;
+    // The large obstacles on both.
     std::vector<Box> obstacles;
+    // Where the runner's left edge is past the platform's last obstacle.
     float goal;
+    // The left edge of the predecessor's last obstacle, or with none the platform's lip: the first
+    // thing a take-off must get past.
+    float firstHurdle;
     float step;
     float runnerWidth;
 };
@@ -40,8 +53,9 @@ struct Stretch
 enum class Flight
 {
     Fails,
-    Lands,
-    Passes
+    LandsOnPredecessor,
+    LandsOnPlatform,
+    LandsOnSuccessor
 };
 
 bool overlapsObstacle(const Stretch& stretch, float x, float bottom)
@@ -56,38 +70,52 @@ bool overlapsObstacle(const Stretch& stretch, float x, float bottom)
     return false;
 }
 
+// The runner's bottom row reaches a platform's top row once its bottom edge is a pixel below it.
+bool reachesTop(float bottom, const Surface& surface)
+{
+    return bottom <= surface.top - 1;
+}
+
+// Landing needs the runner's bottom to come down through the top; one that meets the platform
+// lower, or rising, has run into its side or its underside.
+Flight meet(const Stretch& stretch, const Surface& surface, float againstPlatforms, float bottom, bool falling,
+            Flight landing)
+{
+    const float reachRight = againstPlatforms + stretch.runnerWidth - surface.left;
+    const bool intoSide = reachRight - MARGIN <= surface.top - bottom;
+    return intoSide || !falling ? Flight::Fails : landing;
+}
+
 // One jump from `x` on ground at height `ground`. The runner meets the platforms where they stood
 // before the tick's move and the obstacles where they stand after it, as the run screen's tick does.
 Flight fly(const Stretch& stretch, float x, float ground, const std::vector<float>& arc, float& landing)
 {
+    const Surface& predecessor = stretch.predecessor;
+    const Surface& platform = stretch.platform;
+    const Surface& successor = stretch.successor;
     for (size_t k = 1; k <= arc.size(); ++k)
     {
         const float bottom = ground + arc[k - 1];
         const float againstPlatforms = x + (k - 1) * stretch.step;
-        const float againstObstacles = x + k * stretch.step;
-        if (againstPlatforms >= stretch.platformRight)
-        {
-            return Flight::Passes;
-        }
-        if (overlapsObstacle(stretch, againstObstacles, bottom))
-        {
-            return Flight::Fails;
-        }
+        landing = x + k * stretch.step;
         const bool falling = k > 1 && arc[k - 1] < arc[k - 2];
-        if (againstPlatforms + stretch.runnerWidth > -MARGIN && bottom < 0)
-        {
-            const bool intoSide = againstPlatforms + stretch.runnerWidth - MARGIN <= -bottom;
-            if (intoSide || !falling)
-            {
-                return Flight::Fails;
-            }
-            landing = againstObstacles;
-            return Flight::Lands;
-        }
-        // Back on the predecessor: every take-off from there is tried on its own.
-        if (againstPlatforms < stretch.predecessorRight && bottom < stretch.predecessorTop)
+        const bool overPlatform = againstPlatforms + stretch.runnerWidth > platform.left - MARGIN &&
+                                  againstPlatforms < platform.right;
+        if (overlapsObstacle(stretch, landing, bottom))
         {
             return Flight::Fails;
+        }
+        if (againstPlatforms + stretch.runnerWidth > successor.left - MARGIN && reachesTop(bottom, successor))
+        {
+            return meet(stretch, successor, againstPlatforms, bottom, falling, Flight::LandsOnSuccessor);
+        }
+        if (overPlatform && reachesTop(bottom, platform))
+        {
+            return meet(stretch, platform, againstPlatforms, bottom, falling, Flight::LandsOnPlatform);
+        }
+        if (againstPlatforms < predecessor.right && reachesTop(bottom, predecessor))
+        {
+            return falling ? Flight::LandsOnPredecessor : Flight::Fails;
         }
     }
     return Flight::Fails;
@@ -100,18 +128,25 @@ class Search
 public:
     Search(const Stretch& stretch, const std::vector<std::vector<float>>& arcs) : stretch(stretch), arcs(arcs) {}
 
-    // Take-offs from the predecessor fall every `step` pixels from `phase` before its right end;
-    // only those from which some jump is still above the platform's top on reaching it are tried.
+    // Ticks fall every `step` pixels, `phase` before the predecessor's right end. The runner may
+    // stand on any of them before the predecessor's last obstacle; past it, only where it lands.
     bool passesAtPhase(float phase)
     {
-        const float reach = longestReachAbove(-stretch.predecessorTop);
-        for (float x = stretch.predecessorRight - 1 - phase;
-             x + stretch.runnerWidth > stretch.predecessorLeft && x + reach + stretch.runnerWidth > -MARGIN;
-             x -= stretch.step)
+        const Surface& predecessor = stretch.predecessor;
+        const float tick = predecessor.right - 1 - phase;
+        lastTakeOff = lastTakeOffToSuccessor(tick);
+        const float reach = longestReachAbove(std::min(0.0f, -predecessor.top));
+        for (float x = tick; x + stretch.runnerWidth > predecessor.left; x -= stretch.step)
         {
-            if (jumpFrom(x, stretch.predecessorTop))
+            const bool beforeHurdle = x + stretch.runnerWidth <= stretch.firstHurdle;
+            const bool mayStart = beforeHurdle && !overlapsObstacle(stretch, x, predecessor.top);
+            if (mayStart && jumpFrom(x, predecessor))
             {
                 return true;
+            }
+            if (x + reach + stretch.runnerWidth < stretch.firstHurdle)
+            {
+                return false;
             }
         }
         return false;
@@ -120,7 +155,27 @@ public:
 private:
     const Stretch& stretch;
     const std::vector<std::vector<float>>& arcs;
-    std::set<int> landed;
+    std::set<std::pair<bool, int>> landed;
+    // The furthest tick on the platform from which a jump reaches the successor.
+    float lastTakeOff = std::numeric_limits<float>::lowest();
+
+    // Searched from the platform's end back, over the ticks past its last obstacle.
+    float lastTakeOffToSuccessor(float tick) const
+    {
+        const float onPlatform = std::floor((stretch.platform.right - 1 - tick) / stretch.step);
+        for (float x = tick + onPlatform * stretch.step; x >= stretch.goal; x -= stretch.step)
+        {
+            for (const std::vector<float>& arc : arcs)
+            {
+                float landing = 0;
+                if (fly(stretch, x, stretch.platform.top, arc, landing) == Flight::LandsOnSuccessor)
+                {
+                    return x;
+                }
+            }
+        }
+        return std::numeric_limits<float>::lowest();
+    }
 
     // How far a jump gets while its bottom is still at least `height` above the take-off.
     float longestReachAbove(float height) const
@@ -139,18 +194,23 @@ private:
         return longest * stretch.step;
     }
 
-    bool jumpFrom(float x, float ground)
+    bool jumpFrom(float x, const Surface& ground)
     {
         for (auto arc = arcs.rbegin(); arc != arcs.rend(); ++arc)
         {
             float landing = 0;
-            const Flight flight = fly(stretch, x, ground, *arc, landing);
-            if (flight == Flight::Passes)
+            const Flight flight = fly(stretch, x, ground.top, *arc, landing);
+            if (flight == Flight::LandsOnSuccessor)
             {
                 return true;
             }
-            if (flight == Flight::Lands && landed.insert(static_cast<int>(std::floor(landing))).second &&
-                runOnFrom(landing))
+            if (flight == Flight::Fails)
+            {
+                continue;
+            }
+            const bool onPlatform = flight == Flight::LandsOnPlatform;
+            const bool firstTime = landed.insert({onPlatform, static_cast<int>(std::floor(landing))}).second;
+            if (firstTime && runOnFrom(landing, onPlatform ? stretch.platform : stretch.predecessor))
             {
                 return true;
             }
@@ -158,12 +218,17 @@ private:
         return false;
     }
 
-    // Standing on the platform: runs on, jumping from every tick, until an obstacle is in the way.
-    bool runOnFrom(float x)
+    // Standing: runs on, jumping from every tick, until an obstacle is in the way or the ground ends.
+    bool runOnFrom(float x, const Surface& ground)
     {
-        for (; !overlapsObstacle(stretch, x, 0); x += stretch.step)
+        const bool onPlatform = &ground == &stretch.platform;
+        for (; x < ground.right && !overlapsObstacle(stretch, x, ground.top); x += stretch.step)
         {
-            if (x >= stretch.goal || x >= stretch.platformRight || jumpFrom(x, 0))
+            if (onPlatform && x >= stretch.goal)
+            {
+                return x < lastTakeOff + stretch.step / 2;
+            }
+            if (jumpFrom(x, ground))
             {
                 return true;
             }
@@ -172,26 +237,63 @@ private:
     }
 };
 
+bool standsOn(const Obstacle& obstacle, const Platform& platform)
+{
+    const float x = obstacle.m_position.x;
+    return obstacle.m_position.y + al_get_bitmap_height(obstacle.m_image) == platform.m_position.y &&
+           x >= platform.m_position.x && x < platform.m_position.x + platform.width();
+}
+
+// The successor joins at the right edge on the first tick the platform's right end is on or past
+// the line where it asks for one, which the world may have crossed by up to a tick's move.
+float widestGap(const Platform& platform, float step)
+{
+    Platform probe = platform;
+    probe.m_position.x = static_cast<float>(SCREEN_WIDTH - probe.width());
+    while (!probe.needNew())
+    {
+        probe.m_position.x -= 1;
+    }
+    return SCREEN_WIDTH - (probe.m_position.x + probe.width()) + step;
+}
+
 Stretch stretchOf(const Platform& predecessor, const Platform& platform, const std::vector<Obstacle>& obstacles,
                   float speed)
 {
     const Player runner;
     Stretch stretch;
-    stretch.predecessorLeft = predecessor.m_position.x - platform.m_position.x;
-    stretch.predecessorRight = stretch.predecessorLeft + predecessor.width();
-    stretch.predecessorTop = platform.m_position.y - predecessor.m_position.y;
-    stretch.platformRight = static_cast<float>(platform.width());
+    const float predecessorLeft = predecessor.m_position.x - platform.m_position.x;
+    stretch.predecessor = Surface{predecessorLeft, predecessorLeft + predecessor.width(),
+                                  platform.m_position.y - predecessor.m_position.y};
+    stretch.platform = Surface{0, static_cast<float>(platform.width()), 0};
+    const float successorLeft = stretch.platform.right + widestGap(platform, -speed);
+    stretch.successor = Surface{successorLeft, std::numeric_limits<float>::max(), Player::MAX_JUMP_HEIGHT};
     stretch.goal = 0;
-    for (const Obstacle& obstacle : obstacles)
-    {
-        const float left = obstacle.m_position.x - platform.m_position.x;
-        const float right = left + al_get_bitmap_width(obstacle.m_image);
-        stretch.obstacles.push_back(
-            Box{left - MARGIN, right + MARGIN, static_cast<float>(al_get_bitmap_height(obstacle.m_image))});
-        stretch.goal = std::max(stretch.goal, right + MARGIN);
-    }
+    float lastOnPredecessor = std::numeric_limits<float>::lowest();
     stretch.step = -speed;
     stretch.runnerWidth = static_cast<float>(runner.m_spriteW);
+    for (const Obstacle& obstacle : obstacles)
+    {
+        const bool onPredecessor = standsOn(obstacle, predecessor);
+        if (!onPredecessor && !standsOn(obstacle, platform))
+        {
+            continue;
+        }
+        const Surface& ground = onPredecessor ? stretch.predecessor : stretch.platform;
+        const float left = obstacle.m_position.x - platform.m_position.x - MARGIN;
+        const float right = left + al_get_bitmap_width(obstacle.m_image) + 2 * MARGIN;
+        stretch.obstacles.push_back(Box{left, right, ground.top + al_get_bitmap_height(obstacle.m_image)});
+        if (onPredecessor)
+        {
+            lastOnPredecessor = std::max(lastOnPredecessor, left);
+        }
+        else
+        {
+            stretch.goal = std::max(stretch.goal, right);
+        }
+    }
+    const bool predecessorClear = lastOnPredecessor == std::numeric_limits<float>::lowest();
+    stretch.firstHurdle = predecessorClear ? stretch.platform.left : lastOnPredecessor;
     return stretch;
 }
 }

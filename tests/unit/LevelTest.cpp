@@ -79,15 +79,16 @@ struct RecordedRun
     int platforms;
     int nextDraw;
     std::vector<int> obstacleTicks;
-    // Whether the seed meets a trap, so that some large obstacle is left out.
-    bool meetsTrap;
+    // Whether some large obstacle of the run is left out.
+    bool leavesOneOut;
 };
 
 const RecordedRun RECORDED_RUNS[] = {
-    {1, 5399849675543596853ull, 73, 545698363, {1129, 1168, 1686, 3149}, false},
+    {1, 5399849675543596853ull, 73, 545698363, {1129, 1168, 1686, 3149}, true},
     {4, 1561508137348528025ull, 68, 1566759603,
      {9, 39, 139, 462, 613, 1505, 1943, 2202, 2300, 2411, 2736, 2945, 3094}, true},
     {5, 12509642136430664292ull, 67, 2028833225, {82, 369, 371, 1472, 2271, 2942, 3348, 3486}, false},
+    {11, 13239966172187443008ull, 68, 749059462, {178, 251, 684, 1153, 1745, 2160, 3520}, false},
 };
 
 TEST_F(LevelTest, LeavesOutOnlyObstaclesAndDrawsTheSameNumbersAsBefore)
@@ -102,7 +103,7 @@ TEST_F(LevelTest, LeavesOutOnlyObstaclesAndDrawsTheSameNumbersAsBefore)
         const bool keptInOrder = std::includes(before.obstacleTicks.begin(), before.obstacleTicks.end(),
                                                now.obstacleTicks.begin(), now.obstacleTicks.end());
         EXPECT_TRUE(keptInOrder);
-        EXPECT_EQ(now.obstacleTicks.size() < before.obstacleTicks.size(), before.meetsTrap);
+        EXPECT_EQ(now.obstacleTicks.size() < before.obstacleTicks.size(), before.leavesOneOut);
     }
 }
 
@@ -110,7 +111,7 @@ struct PlacedObstacle
 {
     int width;
     int height;
-    // From the platform's left edge.
+    // From the platform's left edge, or on the predecessor from its right end.
     int offset;
 };
 
@@ -121,27 +122,38 @@ struct Situation
     // How much higher the platform is than its predecessor.
     int stepUp;
     int gap;
+    std::vector<PlacedObstacle> onPredecessor;
     std::vector<PlacedObstacle> obstacles;
     bool passable;
 };
 
 const int PREDECESSOR_TOP = 600;
-const int PREDECESSOR_TILES = 15;
-const int PLATFORM_TILES = 40;
+const int PREDECESSOR_TILES = 60;
+const int PLATFORM_TILES = 60;
+
+Obstacle obstacleAt(const PlacedObstacle& placed, float x, float top)
+{
+    Obstacle obstacle;
+    obstacle.m_image = TestAllegro::bitmap(placed.width, placed.height);
+    obstacle.m_position = Vector(x + placed.offset, top - placed.height);
+    return obstacle;
+}
 
 bool canPass(const Situation& situation)
 {
     const Platform predecessor = TestAllegro::platformAt(0, PREDECESSOR_TOP, PREDECESSOR_TILES);
-    const float left = static_cast<float>(predecessor.width() + situation.gap);
+    const float end = static_cast<float>(predecessor.width());
+    const float left = end + situation.gap;
     const float top = static_cast<float>(PREDECESSOR_TOP - situation.stepUp);
     const Platform platform = TestAllegro::platformAt(left, top, PLATFORM_TILES);
     std::vector<Obstacle> obstacles;
+    for (const PlacedObstacle& placed : situation.onPredecessor)
+    {
+        obstacles.push_back(obstacleAt(placed, end, PREDECESSOR_TOP));
+    }
     for (const PlacedObstacle& placed : situation.obstacles)
     {
-        Obstacle obstacle;
-        obstacle.m_image = TestAllegro::bitmap(placed.width, placed.height);
-        obstacle.m_position = Vector(left + placed.offset, top - placed.height);
-        obstacles.push_back(obstacle);
+        obstacles.push_back(obstacleAt(placed, left, top));
     }
     return JumpReach::canPass(predecessor, platform, obstacles, -situation.speed);
 }
@@ -150,17 +162,20 @@ bool canPass(const Situation& situation)
 TEST_F(LevelTest, TellsTrapsFromStretchesAJumpGetsPast)
 {
     const Situation situations[] = {
-        {"high step, obstacle at the lip", 12.0f, 139, 88, {{104, 104, 84}}, false},
-        {"high step, landing spot taken", 11.3f, 139, 81, {{112, 96, 121}}, false},
-        {"two tall obstacles, landing between too short", 12.0f, 45, 80, {{80, 126, 420}, {80, 126, 852}}, false},
-        {"two obstacles after a step at low speed", 5.2f, 72, 80, {{112, 96, 210}, {112, 96, 451}}, false},
-        {"flat, obstacle at the lip", 12.0f, 0, 88, {{104, 104, 84}}, true},
-        {"gentle rise, obstacle at the lip", 12.0f, 40, 88, {{104, 104, 84}}, true},
-        {"high step, obstacle far from the lip", 12.0f, 139, 88, {{104, 104, 600}}, true},
-        {"one of the two tall obstacles", 12.0f, 45, 80, {{80, 126, 420}}, true},
-        {"the two tall obstacles on the flat", 12.0f, 0, 80, {{80, 126, 420}, {80, 126, 852}}, true},
-        {"one obstacle after a step at low speed", 5.2f, 72, 80, {{112, 96, 210}}, true},
-        {"a step down and an obstacle at the lip", 12.0f, -144, 80, {{80, 126, 12}}, true},
+        {"high step, obstacle at the lip", 12.0f, 139, 88, {}, {{104, 104, 84}}, false},
+        {"high step, landing spot taken", 11.3f, 139, 81, {}, {{112, 96, 121}}, false},
+        {"two tall obstacles, landing between too short", 12.0f, 45, 80, {}, {{80, 126, 420}, {80, 126, 852}}, false},
+        {"two obstacles after a step at low speed", 5.2f, 72, 80, {}, {{112, 96, 210}, {112, 96, 451}}, false},
+        {"take-off spot on the predecessor taken", 12.0f, 119, 80, {{104, 104, -172}}, {{104, 104, 84}}, false},
+        {"flat, obstacle at the lip", 12.0f, 0, 88, {}, {{104, 104, 84}}, true},
+        {"gentle rise, obstacle at the lip", 12.0f, 40, 88, {}, {{104, 104, 84}}, true},
+        {"high step, obstacle far from the lip", 12.0f, 139, 88, {}, {{104, 104, 600}}, true},
+        {"one of the two tall obstacles", 12.0f, 45, 80, {}, {{80, 126, 420}}, true},
+        {"the two tall obstacles further apart on the flat", 12.0f, 0, 80, {}, {{80, 126, 420}, {80, 126, 900}}, true},
+        {"one obstacle after a step at low speed", 5.2f, 72, 80, {}, {{112, 96, 210}}, true},
+        {"a step down and an obstacle at the lip", 12.0f, -144, 80, {}, {{80, 126, 12}}, true},
+        {"high step, obstacle at the lip, predecessor clear where it matters", 12.0f, 119, 80, {{104, 104, -900}},
+         {{104, 104, 84}}, true},
     };
     for (const Situation& situation : situations)
     {
