@@ -281,15 +281,18 @@ bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate
     const auto found = std::find_if(platforms.begin(), platforms.end(), [&newest](const Platform& platform) {
         return platform.m_position.x == newest.m_position.x && platform.length == newest.length;
     });
-    if (found == platforms.begin() || found == platforms.end())
+    // Once the platform before has left the window the runner is on this one already: it comes
+    // from a stretch of the same height just before it.
+    Platform predecessor = newest;
+    predecessor.m_position.x -= newest.width();
+    if (found != platforms.begin())
     {
-        return true;
+        predecessor = *(found - 1);
     }
     std::vector<Obstacle> large{candidate};
     std::copy_if(obstacles.begin(), obstacles.end(), std::back_inserter(large),
                  [](const Obstacle& obstacle) { return obstacle.area >= Obstacle::FATAL_AREA; });
     // Judged at the speed the world will have when the runner gets to the end of the predecessor.
-    const Platform& predecessor = *(found - 1);
     const float toPredecessorEnd = predecessor.m_position.x + predecessor.width() - player.m_position.x;
     return JumpReach::canPass(predecessor, newest, large, JumpReach::speedAfter(toPredecessorEnd));
 }
