@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 namespace
 {
@@ -269,9 +268,10 @@ void GameScreen::startObstacle(const Platform& newest)
     }
 }
 
-// A large obstacle is left out where no jump could get past it and the large ones already on it and
-// on the platform before; small ones can always be run through. A stopped world places
-// nothing more the runner could reach.
+// A large obstacle is left out where no jump could get past it and the obstacles already on it and
+// on the platform before. Those are all cleared, small ones too: a hit on one ends the jump and
+// slows the world, which can leave too little ground for the next. A small obstacle itself is
+// always placed. A stopped world places nothing more the runner could reach.
 bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate) const
 {
     if (candidate.area < Obstacle::FATAL_AREA || Allegro::PLAYER_VELOCITY == 0)
@@ -289,12 +289,11 @@ bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate
     {
         predecessor = *(found - 1);
     }
-    std::vector<Obstacle> large{candidate};
-    std::copy_if(obstacles.begin(), obstacles.end(), std::back_inserter(large),
-                 [](const Obstacle& obstacle) { return obstacle.area >= Obstacle::FATAL_AREA; });
+    std::vector<Obstacle> standing{candidate};
+    standing.insert(standing.end(), obstacles.begin(), obstacles.end());
     // Judged at the speed the world will have when the runner gets to the end of the predecessor.
     const float toPredecessorEnd = predecessor.m_position.x + predecessor.width() - player.m_position.x;
-    return JumpReach::canPass(predecessor, newest, large, JumpReach::speedAfter(toPredecessorEnd));
+    return JumpReach::canPass(predecessor, newest, standing, JumpReach::speedAfter(toPredecessorEnd));
 }
 
 // About one attempt per 2500 px of scrolling: a chance of |speed| / 2500 per tick. A stopped

@@ -39,7 +39,7 @@ struct Stretch
     Surface platform;
     // The hardest platform that may come after: as high above as the stream allows, as far off.
     Surface successor;
-    // The large obstacles on both.
+    // The obstacles on both.
     std::vector<Box> obstacles;
     // Where the runner's left edge is past the platform's last obstacle.
     float goal;
