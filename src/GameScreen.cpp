@@ -3,6 +3,7 @@
 #include "Audio.h"
 #include "Game.h"
 #include "GameContent.h"
+#include "JumpReach.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_font.h>
@@ -250,6 +251,7 @@ void GameScreen::appendSuccessor()
     }
 }
 
+// The obstacle draws its picture even when it is left out, so a seed's later draws stay the same.
 void GameScreen::startObstacle(const Platform& newest)
 {
     const int r = rand();
@@ -257,11 +259,39 @@ void GameScreen::startObstacle(const Platform& newest)
     {
         return;
     }
-    obstacles.push_back(Obstacle());
-    if (!obstacles.back().canCreateOnPlatform(newest))
+    Obstacle obstacle;
+    if (obstacle.canCreateOnPlatform(newest) && leavesWayPast(newest, obstacle))
     {
-        obstacles.pop_back();
+        obstacles.push_back(obstacle);
     }
+}
+
+// A large obstacle is left out where no jump could get past it and the obstacles already on it and
+// on the platform before. Those are all cleared, small ones too: a hit on one ends the jump and
+// slows the world, which can leave too little ground for the next. A small obstacle itself is
+// always placed. A stopped world places nothing more the runner could reach.
+bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate) const
+{
+    if (candidate.area < Obstacle::FATAL_AREA || Allegro::PLAYER_VELOCITY == 0)
+    {
+        return true;
+    }
+    const auto found = std::find_if(platforms.begin(), platforms.end(), [&newest](const Platform& platform) {
+        return platform.m_position.x == newest.m_position.x && platform.length == newest.length;
+    });
+    // Once the platform before has left the window the runner is on this one already: it comes
+    // from a stretch of the same height just before it.
+    Platform predecessor = newest;
+    predecessor.m_position.x -= newest.width();
+    if (found != platforms.begin())
+    {
+        predecessor = *(found - 1);
+    }
+    std::vector<Obstacle> standing{candidate};
+    standing.insert(standing.end(), obstacles.begin(), obstacles.end());
+    // Judged at the speed the world will have when the runner gets to the end of the predecessor.
+    const float toPredecessorEnd = predecessor.m_position.x + predecessor.width() - player.m_position.x;
+    return JumpReach::canPass(predecessor, newest, standing, JumpReach::speedAfter(toPredecessorEnd));
 }
 
 // About one attempt per 2500 px of scrolling: a chance of |speed| / 2500 per tick. A stopped

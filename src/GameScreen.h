@@ -50,6 +50,7 @@ private:
     size_t passPlatforms();
     void appendSuccessor();
     void startObstacle(const Platform& newest);
+    bool leavesWayPast(const Platform& newest, const Obstacle& candidate) const;
     void passObstacles();
     void slowDown(float area);
     void drawDistance();

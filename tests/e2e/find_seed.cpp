@@ -10,14 +10,10 @@
 
 #include "Game.h"
 #include "GameContent.h"
+#include "HeadlessStart.h"
 #include "GameScreen.h"
 #include "Highscores.h"
-#include "StartupError.h"
 #include "allegro.h"
-
-#include <allegro5/allegro_acodec.h>
-#include <allegro5/allegro_audio.h>
-#include <allegro5/allegro_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -121,30 +117,6 @@ RunEvents playRun(unsigned seed)
     return events;
 }
 
-bool startAllegro(const char* root)
-{
-    if (!al_install_system(ALLEGRO_VERSION_INT, atexit) || !al_init_image_addon() || !al_init_acodec_addon())
-    {
-        std::fprintf(stderr, "find_seed: Allegro could not be started\n");
-        return false;
-    }
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    // Samples can only be made once audio has been installed, even without a device; the OSS
-    // driver fails quietly where there is none, and the run plays silently.
-    al_set_config_value(al_get_system_config(), "audio", "driver", "oss");
-    al_install_audio();
-    std::filesystem::current_path(root);
-    try
-    {
-        GameContent::loadContent();
-    }
-    catch (const StartupError& error)
-    {
-        std::fprintf(stderr, "find_seed: %s\n", error.what());
-        return false;
-    }
-    return true;
-}
 }
 
 int main(int argc, char** argv)
@@ -154,7 +126,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: find_seed <repository root> <first seed> <number of seeds>\n");
         return 2;
     }
-    if (!startAllegro(argv[1]))
+    if (!startHeadless("find_seed", argv[1]))
     {
         return 1;
     }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "GameScreen.h"
+
+#include <vector>
+
+// The level a seed gives: every platform and obstacle the run screen makes, in level coordinates
+// (screen x plus the distance scrolled so far), recorded from a runner that touches nothing.
+struct LevelPlatform
+{
+    Platform platform;
+    double left;
+    std::vector<Obstacle> obstacles;
+    std::vector<double> obstacleLefts;
+
+    double right() const { return left + platform.width(); }
+};
+
+// The world after each tick: how far it has scrolled and how fast it moves.
+struct LevelTick
+{
+    double scrolled;
+    float velocity;
+    float accel;
+};
+
+struct Level
+{
+    std::vector<LevelPlatform> platforms;
+    std::vector<LevelTick> ticks;
+    // Where the run screen holds the runner's left edge.
+    float runnerX = 0;
+};
+
+// Plays `ticks` ticks of the run from `seed` the way the game does after seeding rand.
+Level recordLevel(unsigned seed, int ticks);

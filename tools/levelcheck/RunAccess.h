@@ -1,0 +1,26 @@
+#pragma once
+
+#include "GameScreen.h"
+
+#include <vector>
+
+// The run screen opens its members to its test fixture; the level checker is one.
+class GameScreenTest
+{
+public:
+    explicit GameScreenTest(GameScreen& screen) : screen(screen) {}
+
+    std::vector<Platform>& platforms() { return screen.platforms; }
+    std::vector<Obstacle>& obstacles() { return screen.obstacles; }
+
+    // The snowball, the ice spike and the snow are taken out of play: the level is checked alone.
+    void clearHazards()
+    {
+        screen.snowballActive = false;
+        screen.icespikeActive = false;
+        screen.snowTimer = 0;
+    }
+
+private:
+    GameScreen& screen;
+};

@@ -1,0 +1,186 @@
+// Checks that every stretch of level can be passed. For each seed it records the level the run
+// screen makes (no key pressed, so nothing slows the world), then for every pair of neighbouring
+// platforms searches over the real update for a play that gets from standing on the first to
+// standing past the last obstacle of the second; the snowball, the ice spike and the snow are left
+// out. A pair no play passes is a trap when it can be passed without its obstacles and unreachable
+// when it cannot. Prints a table per speed band and examples of traps:
+//
+//   levelcheck <repository root> <first seed> <number of seeds> [seconds of run, default 180]
+//
+// Exits with 1 when it finds a trap or an unreachable pair.
+
+#include "HeadlessStart.h"
+#include "Level.h"
+#include "PassSearch.h"
+#include "allegro.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+const int DEFAULT_SECONDS = 180;
+// Recorded beyond the checked time, so that the last platforms checked have their successors.
+const int EXTRA_SECONDS = 30;
+// Speed bands of two pixels per tick; the last holds the top speed alone.
+const int BAND_WIDTH = 2;
+const int BAND_COUNT = 6;
+const int EXAMPLES_SHOWN = 10;
+const double PER_THOUSAND = 1000.0;
+
+struct Band
+{
+    long pairs = 0;
+    long unreachable = 0;
+    long traps = 0;
+    long largeObstacles = 0;
+};
+
+int bandOf(float velocity)
+{
+    const int band = static_cast<int>(std::fabs(velocity)) / BAND_WIDTH - 1;
+    return std::max(0, std::min(band, BAND_COUNT - 1));
+}
+
+std::string bandName(int band)
+{
+    if (band == BAND_COUNT - 1)
+    {
+        return std::to_string((band + 1) * BAND_WIDTH);
+    }
+    return std::to_string((band + 1) * BAND_WIDTH) + "-" + std::to_string((band + 2) * BAND_WIDTH);
+}
+
+long largeObstaclesOn(const LevelPlatform& platform)
+{
+    long count = 0;
+    for (const Obstacle& obstacle : platform.obstacles)
+    {
+        count += obstacle.area >= Obstacle::FATAL_AREA ? 1 : 0;
+    }
+    return count;
+}
+
+void printExample(unsigned seed, const Level& level, size_t second, float velocity)
+{
+    const LevelPlatform& from = level.platforms[second - 1];
+    const LevelPlatform& to = level.platforms[second];
+    std::printf("  seed %u, speed %.1f: step up %.0f px, gap %.0f px, obstacles:", seed, std::fabs(velocity),
+                from.platform.m_position.y - to.platform.m_position.y, to.left - from.right());
+    for (size_t k = 0; k < to.obstacles.size(); ++k)
+    {
+        const Obstacle& obstacle = to.obstacles[k];
+        std::printf(" %dx%d at %.0f px", al_get_bitmap_width(obstacle.m_image), al_get_bitmap_height(obstacle.m_image),
+                    to.obstacleLefts[k] - to.left);
+    }
+    std::printf(" past the lip\n");
+}
+
+// A play may stand on the first platform in any of the stretches its obstacles leave between them:
+// the stretch passes when some play passes it from the start of one of them. The bare platforms
+// are tried from the left edge of the first.
+bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, bool withObstacles, long& updates)
+{
+    const size_t obstacles = withObstacles ? level.platforms[second - 1].obstacles.size() : 0;
+    for (size_t passedOnFirst = obstacles + 1; passedOnFirst-- > 0;)
+    {
+        Stretch stretch;
+        stretchOf(level, second, passedOnFirst, withObstacles, stretch);
+        const bool passed = search.passes(stretch);
+        updates += search.updates();
+        if (passed)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+
+// A runner that falls writes its score; the search makes many, so the score file goes nowhere:
+// the working folder is removed as soon as it is entered, and every write to it fails at once.
+bool leaveNoScores()
+{
+    std::string scratch = (std::filesystem::temp_directory_path() / "levelcheck-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr)
+    {
+        return false;
+    }
+    std::filesystem::current_path(scratch);
+    std::filesystem::remove(scratch);
+    return true;
+}
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 && argc != 5)
+    {
+        std::fprintf(stderr, "usage: levelcheck <repository root> <first seed> <number of seeds> [seconds]\n");
+        return 2;
+    }
+    if (!startHeadless("levelcheck", argv[1]) || !leaveNoScores())
+    {
+        return 1;
+    }
+    const unsigned first = static_cast<unsigned>(std::stoul(argv[2]));
+    const unsigned count = static_cast<unsigned>(std::stoul(argv[3]));
+    const int seconds = argc == 5 ? std::stoi(argv[4]) : DEFAULT_SECONDS;
+    const int checkedTicks = static_cast<int>(seconds * Allegro::FPS);
+    const int recordedTicks = static_cast<int>((seconds + EXTRA_SECONDS) * Allegro::FPS);
+
+    std::vector<Band> bands(BAND_COUNT);
+    int examples = 0;
+    long updates = 0;
+    GameScreen screen;
+    PassSearch search(screen);
+    for (unsigned seed = first; seed < first + count; ++seed)
+    {
+        const Level level = recordLevel(seed, recordedTicks);
+        Stretch stretch;
+        for (size_t second = 1; stretchOf(level, second, 0, true, stretch); ++second)
+        {
+            if (level.ticks[checkedTicks - 1].scrolled + level.runnerX < level.platforms[second - 1].left)
+            {
+                break;
+            }
+            Band& band = bands[bandOf(stretch.velocity)];
+            ++band.pairs;
+            band.largeObstacles += largeObstaclesOn(level.platforms[second]);
+            if (passesFromSomeStart(search, level, second, true, updates))
+            {
+                continue;
+            }
+            const bool passedBare = passesFromSomeStart(search, level, second, false, updates);
+            ++(passedBare ? band.traps : band.unreachable);
+            if (passedBare && examples++ < EXAMPLES_SHOWN)
+            {
+                printExample(seed, level, second, stretch.velocity);
+            }
+        }
+    }
+
+    std::printf("seeds %u-%u, %d s each, %ld run screen updates searched\n", first, first + count - 1, seconds,
+                updates);
+    std::printf("%-10s %8s %12s %7s %10s %15s\n", "speed", "pairs", "unreachable", "traps", "traps/1000",
+                "large obstacles");
+    Band total;
+    for (int i = 0; i < BAND_COUNT; ++i)
+    {
+        const Band& band = bands[i];
+        std::printf("%-10s %8ld %12ld %7ld %10.1f %15ld\n", bandName(i).c_str(), band.pairs, band.unreachable,
+                    band.traps, band.pairs > 0 ? PER_THOUSAND * band.traps / band.pairs : 0.0, band.largeObstacles);
+        total.pairs += band.pairs;
+        total.unreachable += band.unreachable;
+        total.traps += band.traps;
+        total.largeObstacles += band.largeObstacles;
+    }
+    std::printf("%-10s %8ld %12ld %7ld %10.1f %15ld\n", "all", total.pairs, total.unreachable, total.traps,
+                total.pairs > 0 ? PER_THOUSAND * total.traps / total.pairs : 0.0, total.largeObstacles);
+    return total.traps + total.unreachable > 0 ? 1 : 0;
+}
