@@ -8,8 +8,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Spans read in a failed expectation as rows, columns, kind and colour.
+void PrintTo(const Background::Span& span, std::ostream* out)
+{
+    *out << "rows " << span.top << ".." << span.bottom << " columns " << span.left << ".." << span.right << " kind "
+         << static_cast<int>(span.kind) << " colour " << std::hex << span.colour << std::dec;
+}
 
 namespace
 {
@@ -99,6 +107,57 @@ TEST_F(BackgroundTest, EveryCopyWrapsOnlyOnceStrictlyLeftOfMinus1280)
     for (int i = 0; i < 6; ++i)
     {
         EXPECT_FLOAT_EQ(copies[i]->m_position.x, after[i]) << "copy " << i << " from " << before[i];
+    }
+}
+
+// Pictures for the cutting, one string per row: '.' empty, 'a' and 'b' two opaque colours, 's' see-through.
+Background::Picture pictureOf(const std::vector<std::string>& rows)
+{
+    const uint32_t A = 0xff203040, B = 0xff506070, S = 0x80101010;
+    Background::Picture picture{static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), {}};
+    for (const std::string& row : rows)
+    {
+        for (char pixel : row)
+        {
+            picture.pixels.push_back(pixel == 'a' ? A : pixel == 'b' ? B : pixel == 's' ? S : 0);
+        }
+    }
+    return picture;
+}
+
+TEST(BackgroundCutTest, CutsPicturesIntoSpansOfFourKinds)
+{
+    using K = Background::Kind;
+    const uint32_t A = 0xff203040, B = 0xff506070;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> rows;
+        int bandRows;
+        int narrowest;
+        std::vector<Background::Span> expected;
+    };
+    const Case cases[] = {
+        {"one colour: one rectangle down the bands", {"aaaa", "aaaa", "aaaa", "aaaa"}, 2, 1,
+         {{0, 4, 0, 4, K::ONE_COLOUR, A}}},
+        {"wholly empty: nothing to draw", {"....", "...."}, 1, 1, {}},
+        {"empty columns left out, colours apart", {"..ab", "..ab"}, 2, 1,
+         {{0, 2, 2, 3, K::ONE_COLOUR, A}, {0, 2, 3, 4, K::ONE_COLOUR, B}}},
+        {"two colours down a column: opaque", {"aa", "bb"}, 2, 1, {{0, 2, 0, 2, K::OPAQUE, 0}}},
+        {"one see-through pixel makes its column see-through", {"aa", "as"}, 2, 1,
+         {{0, 2, 0, 1, K::ONE_COLOUR, A}, {0, 2, 1, 2, K::SEE_THROUGH, 0}}},
+        {"a narrow gap joins the span on its left", {"aa.aa"}, 1, 2,
+         {{0, 1, 0, 3, K::SEE_THROUGH, 0}, {0, 1, 3, 5, K::ONE_COLOUR, A}}},
+        {"a narrow colour joins an opaque span", {"aab", "bba"}, 2, 2, {{0, 2, 0, 3, K::OPAQUE, 0}}},
+        {"a narrow first run takes the next one with it", {"a..."}, 1, 2, {{0, 1, 0, 4, K::SEE_THROUGH, 0}}},
+        {"the last band is shorter", {"aa", "aa", "bb"}, 2, 1,
+         {{0, 2, 0, 2, K::ONE_COLOUR, A}, {2, 3, 0, 2, K::ONE_COLOUR, B}}},
+        {"bands cut alike lengthen their spans, others start new ones", {"a.", "a.", "a.", "aa"}, 1, 1,
+         {{0, 3, 0, 1, K::ONE_COLOUR, A}, {3, 4, 0, 2, K::ONE_COLOUR, A}}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Background::cut(pictureOf(c.rows), c.bandRows, c.narrowest), c.expected) << c.what;
     }
 }
 
@@ -230,6 +289,29 @@ protected:
         background.draw();
     }
 
+    // Puts other pictures in place of the layers; the fixture destroys them.
+    static void replaceLayers(uint32_t (*sky)(int, int), uint32_t (*mountains)(int, int), uint32_t (*dunes)(int, int))
+    {
+        ALLEGRO_BITMAP** layers[] = {&GameContent::BMP_GAME_SKY_LAYER, &GameContent::BMP_GAME_MOUNTAINS_LAYER,
+                                     &GameContent::BMP_GAME_DUNES_LAYER};
+        uint32_t (*pixels[])(int, int) = {sky, mountains, dunes};
+        for (int i = 0; i < 3; ++i)
+        {
+            al_destroy_bitmap(*layers[i]);
+            *layers[i] = layer(pixels[i]);
+        }
+    }
+
+    static void placeLayers(Background& background, float dunes, float mountains, float sky)
+    {
+        background.firstLayerL.m_position.x = dunes;
+        background.firstLayerR.m_position.x = dunes + 1280;
+        background.secondLayerL.m_position.x = mountains;
+        background.secondLayerR.m_position.x = mountains + 1280;
+        background.thirdLayerL.m_position.x = sky;
+        background.thirdLayerR.m_position.x = sky + 1280;
+    }
+
     void expectSamePixels(Background& background, const std::string& where)
     {
         const std::vector<uint32_t> expected = drawn(drawEveryCopyWhole, background);
@@ -262,12 +344,36 @@ TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsAsEveryCopyDrawnWhole)
     Background background;
     for (const Case& c : cases)
     {
-        background.firstLayerL.m_position.x = c.dunes;
-        background.firstLayerR.m_position.x = c.dunes + 1280;
-        background.secondLayerL.m_position.x = c.mountains;
-        background.secondLayerR.m_position.x = c.mountains + 1280;
-        background.thirdLayerL.m_position.x = c.sky;
-        background.thirdLayerR.m_position.x = c.sky + 1280;
+        placeLayers(background, c.dunes, c.mountains, c.sky);
+        expectSamePixels(background, c.what);
+    }
+}
+
+// Spans that end on a copy's edge and on the screen's, a see-through layer with no opaque row
+// in front of the sky, and opaque rows in front that meet the sky's spans at their ends.
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhereSpansEndAtTheEdgesOfCopiesAndOfTheScreen)
+{
+    replaceLayers(
+        [](int x, int y) { return x < 640 ? rgba(10, 20, 60, 255) : rgba(x % 5 * 50, y % 3 * 80, 90, 255); },
+        [](int x, int y) { return x % 640 < 320 ? rgba(200, 210, 230, 100 + y % 2) : 0; },
+        [](int x, int y) { return y >= 600 ? rgba(220 - x % 4 * 10, 235, 250, 255) : 0; });
+    struct Case
+    {
+        const char* what;
+        float dunes;
+        float mountains;
+        float sky;
+    };
+    const Case cases[] = {
+        {"whole pixels", 0, 0, 0},
+        {"the sky's colour ending on the screen's left edge", -1280, -320, -640},
+        {"the see-through spans ending on the screen's edges", -0.25f, -640, 640},
+        {"fractions", -1279.75f, -320.125f, -639.875f},
+    };
+    Background background;
+    for (const Case& c : cases)
+    {
+        placeLayers(background, c.dunes, c.mountains, c.sky);
         expectSamePixels(background, c.what);
     }
 }
