@@ -1,9 +1,11 @@
 // One tick and one frame of the run screen in a full scene (snow falling, the snowball and the
-// ice spike in play, a screen of platforms and obstacles), drawn to a 1280 x 720 window, an
-// empty frame (clear and flip only) as the yardstick, and what each piece of the scene adds to
-// a frame of the background alone. Needs a display; bench/run.sh provides one.
+// ice spike in play, a screen of platforms and obstacles), drawn to a 1280 x 720 window; as
+// yardsticks an empty frame (clear and flip only) and a frame of one full-screen picture; and
+// what each piece of the scene adds to a frame of the background alone. Needs a display;
+// bench/run.sh provides one.
 
 #include "FullScene.h"
+#include "GameContent.h"
 #include "allegro.h"
 
 #include <benchmark/benchmark.h>
@@ -89,6 +91,18 @@ void BM_EmptyFrame(benchmark::State& state)
     for (auto _ : state)
     {
         clearScreen();
+        al_flip_display();
+    }
+}
+
+// The floor of a frame made of picture art: one full-screen layer picture, blended.
+void BM_LayerFrame(benchmark::State& state)
+{
+    const ProcessCpu cpu(state);
+    for (auto _ : state)
+    {
+        clearScreen();
+        al_draw_bitmap(GameContent::BMP_GAME_SKY_LAYER, 0, 0, 0);
         al_flip_display();
     }
 }
@@ -206,6 +220,7 @@ void BM_WithDistance(benchmark::State& state)
 }
 
 BENCHMARK(BM_EmptyFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayerFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneTick)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SceneFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BackgroundOnly)->UseRealTime()->Unit(benchmark::kMicrosecond);

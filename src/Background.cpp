@@ -124,14 +124,15 @@ std::vector<Span> runsOfBand(const Background::Picture& picture, int top, int bo
     return runs;
 }
 
-// A run narrower than `narrowest`, or following one, is drawn as one span with the one on its left.
+// A run narrower than `narrowest`, following one, or looking like the span on its left after
+// that span took in narrow runs, is drawn as one span with it.
 std::vector<Span> withoutNarrowRuns(const std::vector<Span>& runs, int narrowest)
 {
     std::vector<Span> spans;
     const auto narrow = [narrowest](const Span& span) { return span.right - span.left < narrowest; };
     for (const Span& run : runs)
     {
-        if (!spans.empty() && (narrow(run) || narrow(spans.back())))
+        if (!spans.empty() && (narrow(run) || narrow(spans.back()) || sameLook(run, spans.back())))
         {
             widen(spans.back(), run);
         }
@@ -141,6 +142,25 @@ std::vector<Span> withoutNarrowRuns(const std::vector<Span>& runs, int narrowest
         }
     }
     return spans;
+}
+
+bool isOneColourRow(const Background::Picture& picture, int y)
+{
+    const auto row = picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+    return isOpaque(row[0]) && std::all_of(row, row + picture.width, [&](uint32_t pixel) { return pixel == row[0]; });
+}
+
+// A row of one colour is a band of its own, drawn as a rectangle; other rows go in bands of
+// up to bandRows rows.
+int bandEnd(const Background::Picture& picture, int top, int bandRows)
+{
+    int bottom = top + 1;
+    while (!isOneColourRow(picture, top) && bottom < std::min(picture.height, top + bandRows) &&
+           !isOneColourRow(picture, bottom))
+    {
+        ++bottom;
+    }
+    return bottom;
 }
 
 bool sameColumns(const std::vector<Span>& a, const std::vector<Span>& b)
@@ -162,9 +182,9 @@ std::vector<Span> Background::cut(const Picture& picture, int bandRows, int narr
     std::vector<Span> spans;
     std::vector<Span> bandAbove;
     size_t firstOfBandAbove = 0;
-    for (int top = 0; top < picture.height; top += bandRows)
+    for (int top = 0, bottom = 0; top < picture.height; top = bottom)
     {
-        const int bottom = std::min(picture.height, top + bandRows);
+        bottom = bandEnd(picture, top, bandRows);
         std::vector<Span> band = withoutNarrowRuns(runsOfBand(picture, top, bottom), narrowest);
         if (!bandAbove.empty() && sameColumns(band, bandAbove))
         {
@@ -207,6 +227,21 @@ ALLEGRO_COLOR colourOf(uint32_t pixel)
     unsigned char bytes[4];
     std::memcpy(bytes, &pixel, sizeof bytes);
     return al_map_rgba(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+// Two triangles filling a piece of a copy at x.
+void appendRectangle(std::vector<ALLEGRO_VERTEX>& vertices, float x, const Span& piece)
+{
+    const float left = x + piece.left, right = x + piece.right, top = piece.top, bottom = piece.bottom;
+    for (const auto& [cornerX, cornerY] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, top},
+                                           {right, bottom}, {left, bottom}})
+    {
+        ALLEGRO_VERTEX vertex = {};
+        vertex.x = cornerX;
+        vertex.y = cornerY;
+        vertex.color = colourOf(piece.colour);
+        vertices.push_back(vertex);
+    }
 }
 
 // The pieces of a span in the rows that no nearer layer hides.
@@ -361,7 +396,7 @@ void Background::drawLayer(const Sprite& left, const Sprite& right, const Layer&
     drawCopy(right, layer, hidden);
 }
 
-// Spans of one colour as rectangles, opaque ones without blending, see-through ones with the
+// Spans of one colour as rectangles in one call, opaque ones without blending, see-through ones with the
 // caller's blending: they do not overlap, so their order does not matter.
 void Background::drawCopy(const Sprite& copy, const Layer& layer, const std::vector<bool>& hidden)
 {
@@ -374,10 +409,15 @@ void Background::drawCopy(const Sprite& copy, const Layer& layer, const std::vec
     int blender[6];
     al_get_separate_blender(&blender[0], &blender[1], &blender[2], &blender[3], &blender[4], &blender[5]);
     replacePixels();
-    const float x = copy.m_position.x;
+    std::vector<ALLEGRO_VERTEX> rectangles;
     for (const Span& fill : fills)
     {
-        al_draw_filled_rectangle(x + fill.left, fill.top, x + fill.right, fill.bottom, colourOf(fill.colour));
+        appendRectangle(rectangles, copy.m_position.x, fill);
+    }
+    if (!rectangles.empty())
+    {
+        al_draw_prim(rectangles.data(), nullptr, nullptr, 0, static_cast<int>(rectangles.size()),
+                     ALLEGRO_PRIM_TRIANGLE_LIST);
     }
     drawPieces(copy, opaque);
     al_set_separate_blender(blender[0], blender[1], blender[2], blender[3], blender[4], blender[5]);
