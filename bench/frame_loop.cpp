@@ -6,8 +6,9 @@
 //           of picture art under a software renderer
 //   empty   nothing
 // each between a clear and a flip, as the game draws. Runs until escape is pressed or it is
-// terminated.
-//   frame_loop scene|layer|empty      (in the folder holding img/, audio/ and the font)
+// terminated; given a number of frames, it ticks and draws that many back to back instead and
+// exits, for counting what a frame costs (bench/frame_instructions.sh).
+//   frame_loop scene|layer|empty [FRAMES]      (in the folder holding img/, audio/ and the font)
 
 #include "Audio.h"
 #include "FullScene.h"
@@ -15,6 +16,7 @@
 #include "allegro.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -104,18 +106,19 @@ bool isEscape(const ALLEGRO_EVENT& event)
 {
     return event.type == ALLEGRO_EVENT_KEY_DOWN && event.keyboard.keycode == ALLEGRO_KEY_ESCAPE;
 }
+
+
+void runBackToBack(Loop& loop, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        loop.tick();
+        loop.drawFrame();
+    }
 }
 
-int main(int argc, char** argv)
+void runOnTheTimer(Loop& loop)
 {
-    const std::optional<Drawing> drawing = argc == 2 ? drawingNamed(argv[1]) : std::nullopt;
-    if (!drawing)
-    {
-        std::fprintf(stderr, "usage: frame_loop scene|layer|empty\n");
-        return 2;
-    }
-    FullScene::startAllegro("frame_loop");
-    Loop loop(*drawing);
     bool refresh = false;
     bool quit = false;
     while (!quit)
@@ -133,6 +136,27 @@ int main(int argc, char** argv)
             loop.drawFrame();
             refresh = false;
         }
+    }
+}
+}
+
+int main(int argc, char** argv)
+{
+    const std::optional<Drawing> drawing = argc == 2 || argc == 3 ? drawingNamed(argv[1]) : std::nullopt;
+    if (!drawing)
+    {
+        std::fprintf(stderr, "usage: frame_loop scene|layer|empty [FRAMES]\n");
+        return 2;
+    }
+    FullScene::startAllegro("frame_loop");
+    Loop loop(*drawing);
+    if (argc == 3)
+    {
+        runBackToBack(loop, std::atoi(argv[2]));
+    }
+    else
+    {
+        runOnTheTimer(loop);
     }
     Allegro::shutdown();
     return 0;
