@@ -23,6 +23,10 @@ const int SCENE_PLATFORMS = 3;
 const int PLATFORM_TILES = 12;
 const float PLATFORM_SPACING = 440.0f;
 const int SCENE_OBSTACLES = 2;
+// Where the left copy of each layer stands: scrolled so that both copies show, as in a run.
+const float DUNES_X = -600.3f;
+const float MOUNTAINS_X = -300.15f;
+const float SKY_X = -150.07f;
 // The spike in flight, past its warning.
 const float SPIKE_IN_FLIGHT_X = 640.0f;
 const float DISTANCE_SHOWN = 12345.0f;
@@ -121,6 +125,12 @@ void BM_SceneFrame(benchmark::State& state)
     });
 }
 
+void place(Sprite& left, Sprite& right, float x)
+{
+    left.m_position.x = x;
+    right.m_position.x = x + SCREEN_WIDTH;
+}
+
 // The pieces of a run, each drawn by itself on the background.
 struct Pieces
 {
@@ -134,6 +144,9 @@ struct Pieces
 
     Pieces()
     {
+        place(background.firstLayerL, background.firstLayerR, DUNES_X);
+        place(background.secondLayerL, background.secondLayerR, MOUNTAINS_X);
+        place(background.thirdLayerL, background.thirdLayerR, SKY_X);
         for (int i = 0; i < SCENE_PLATFORMS; ++i)
         {
             platforms.emplace_back(SCREEN_HEIGHT / 2);
