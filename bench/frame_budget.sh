@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# The frame budget: the game, played with key presses, against the empty loop (the same window,
-# 60 Hz timer, clear and flip, sound on), each under its own Xvfb and both with a private
-# PulseAudio null sink, in the order game, empty, game, empty. For each run it prints the CPU
-# time of the program (all its threads, from /proc) and of its X server over the measured
-# seconds, the ticks it took and the frames it drew; then the ratios of game to empty loop.
-#   bench/frame_budget.sh [BUILD_DIR]     (default: build; the build is brought up to date first)
-# BUDGET_SECONDS sets the measured time of each run (default 30), BUDGET_DISPLAY the X display
-# number (default 59), BUDGET_DATA_DIR the folder holding img/, audio/ and fp_default.ttf
-# (default: the repository root).
+# The frame budget: the run screen in a full scene (snow, the snowball, the ice spike, platforms
+# and obstacles; bench/frame_loop.cpp) against the floor of a frame made of picture art, a loop
+# drawing one full-screen layer picture with the default blending. Both use the game's window,
+# 60 Hz timer, event loop and music, each under its own Xvfb with a private PulseAudio null sink,
+# in the order scene, layer, scene, layer. For each run it prints the CPU milliseconds per drawn
+# frame of the program (all its threads, from /proc) and of its X server, and the share of ticks
+# drawn; then, for each round, the scene's CPU per drawn frame over the layer loop's.
+#   bench/frame_budget.sh [BUILD_DIR [OTHER_BUILD_DIR]]    (default: build; brought up to date first)
+# With OTHER_BUILD_DIR (the build folder of another checkout, say of main, that has frame_loop) its
+# scene is measured too, in each round right after this build's, and compared with the same layer loop.
+# BUDGET_LEGS adds legs to each round: "game" (the real game, played with key presses: runs,
+# jumps and deaths, snowing only by chance) and "empty" (clear and flip only). BUDGET_SECONDS sets
+# the measured time of each run (default 20), BUDGET_DISPLAY the X display number (default 59),
+# BUDGET_DATA_DIR the folder holding img/, audio/ and fp_default.ttf (default: the repository root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/${1:-build}
-seconds=${BUDGET_SECONDS:-30}
+other=${2:+$(realpath "$2")}
+seconds=${BUDGET_SECONDS:-20}
+extra_legs=${BUDGET_LEGS:-}
 display=:${BUDGET_DISPLAY:-59}
-# The game's start screen and the first run are left out of the measurement.
+# The start of each program (and the game's start screen and first run) is left out of the measurement.
 warmup=5
 data=${BUDGET_DATA_DIR:-$root}
 
 scripts/setup.sh --test >/dev/null
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target icerunner empty_loop frame_counter -j2 >/dev/null
+cmake --build "$build" --target icerunner frame_loop frame_counter -j2 >/dev/null
+if [[ -n $other ]]; then
+    cmake --build "$other" --target frame_loop -j2 >/dev/null
+fi
 
 scratch=$(mktemp -d)
 started=()
@@ -59,6 +69,10 @@ cpu_ticks()
 
 start_xvfb()
 {
+    if [[ -e /tmp/.X11-unix/X${display#:} ]]; then
+        echo "display $display is taken: pick another with BUDGET_DISPLAY" >&2
+        exit 1
+    fi
     Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
     started+=("$xvfb")
@@ -92,14 +106,17 @@ play()
 
 measure()
 {
-    local label=$1 program=$2 window=$3
+    local label=$1 window=$2
+    shift 2
     start_xvfb
     (cd "$scratch/work" && FRAME_COUNT_FILE=$scratch/counts LD_PRELOAD=$build/bench/libframe_counter.so \
-        DISPLAY=$display exec "$program" >"$scratch/$label.log" 2>&1) &
+        DISPLAY=$display exec "$@" >"$scratch/$label.log" 2>&1) &
     local pid=$!
     started+=("$pid")
     focus_window "$window"
-    [[ $label == game* ]] && play
+    if [[ $label == game* ]]; then
+        play
+    fi
     sleep "$warmup"
     local cpu_before xvfb_before counts_before cpu_after xvfb_after counts_after
     cpu_before=$(cpu_ticks "$pid")
@@ -117,22 +134,39 @@ measure()
 }
 
 hertz=$(getconf CLK_TCK)
+load_before=$(cut -d ' ' -f 1-3 /proc/loadavg)
 for round in A B; do
-    measure "game-$round" "$build/icerunner" icerunner
-    measure "empty-$round" "$build/bench/empty_loop" empty_loop
+    measure "scene-$round" frame_loop "$build/bench/frame_loop" scene
+    if [[ -n $other ]]; then
+        measure "other-$round" frame_loop "$other/bench/frame_loop" scene
+    fi
+    measure "layer-$round" frame_loop "$build/bench/frame_loop" layer
+    for leg in $extra_legs; do
+        case $leg in
+        game) measure "game-$round" icerunner "$build/icerunner" ;;
+        empty) measure "empty-$round" frame_loop "$build/bench/frame_loop" empty ;;
+        *) echo "unknown leg $leg (game or empty)" >&2 && exit 2 ;;
+        esac
+    done
 done
 
-awk -v hertz="$hertz" -v seconds="$seconds" '
+echo "load average (1, 5, 15 min) $load_before before, $(cut -d ' ' -f 1-3 /proc/loadavg) after; ${seconds} s per run"
+awk -v hertz="$hertz" '
     {
-        cpu[$1] = $2 / hertz; xcpu[$1] = $3 / hertz
-        printf "%-8s  CPU %6.2f s (%5.1f %% of a core)  Xvfb %6.2f s  ticks %5d  frames %5d  (%.2f %% of ticks drawn)\n",
-            $1, cpu[$1], 100 * cpu[$1] / seconds, xcpu[$1], $4, $5, 100 * $5 / $4
+        split($1, name, "-"); round = name[2]
+        ms[$1] = 1000 * $2 / hertz / $5; xms[$1] = 1000 * $3 / hertz / $5
+        printf "%-8s  CPU %6.2f ms per drawn frame  Xvfb %5.2f ms  ticks %5d  frames %5d  %6.2f %% of ticks drawn\n",
+            $1, ms[$1], xms[$1], $4, $5, 100 * $5 / $4
+        if (name[1] != "layer") legs[round] = legs[round] " " name[1]
     }
     END {
-        for (round = 1; round <= 2; ++round) {
-            r = round == 1 ? "A" : "B"
-            printf "round %s: game / empty loop CPU %.2f  (with each X server %.2f)\n", r,
-                cpu["game-" r] / cpu["empty-" r],
-                (cpu["game-" r] + xcpu["game-" r]) / (cpu["empty-" r] + xcpu["empty-" r])
+        for (r = 1; r <= 2; ++r) {
+            round = r == 1 ? "A" : "B"
+            n = split(legs[round], names, " ")
+            for (i = 1; i <= n; ++i) {
+                leg = names[i] "-" round; layer = "layer-" round
+                printf "round %s: %-5s / layer CPU per drawn frame %.2f  (with each X server %.2f)\n", round, names[i],
+                    ms[leg] / ms[layer], (ms[leg] + xms[leg]) / (ms[layer] + xms[layer])
+            }
         }
     }' "$scratch/results"

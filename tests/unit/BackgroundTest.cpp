@@ -230,6 +230,19 @@ protected:
         background.draw();
     }
 
+    // Puts other pictures in place of the layers; the fixture destroys them.
+    static void replaceLayers(uint32_t (*sky)(int, int), uint32_t (*mountains)(int, int), uint32_t (*dunes)(int, int))
+    {
+        ALLEGRO_BITMAP** layers[] = {&GameContent::BMP_GAME_SKY_LAYER, &GameContent::BMP_GAME_MOUNTAINS_LAYER,
+                                     &GameContent::BMP_GAME_DUNES_LAYER};
+        uint32_t (*pixels[])(int, int) = {sky, mountains, dunes};
+        for (int i = 0; i < 3; ++i)
+        {
+            al_destroy_bitmap(*layers[i]);
+            *layers[i] = layer(pixels[i]);
+        }
+    }
+
     void expectSamePixels(Background& background, const std::string& where)
     {
         const std::vector<uint32_t> expected = drawn(drawEveryCopyWhole, background);
@@ -241,35 +254,57 @@ protected:
         }
         EXPECT_EQ(differing, 0u) << where;
     }
-};
 
-TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsAsEveryCopyDrawnWhole)
-{
-    struct Case
+    // The left copy of each layer at the x given, the right copy 1280 pixels further.
+    struct Placement
     {
         const char* what;
         float dunes;
         float mountains;
         float sky;
     };
-    const Case cases[] = {
+
+    void expectSamePixelsAt(const std::vector<Placement>& placements)
+    {
+        Background background;
+        for (const Placement& c : placements)
+        {
+            background.firstLayerL.m_position.x = c.dunes;
+            background.firstLayerR.m_position.x = c.dunes + 1280;
+            background.secondLayerL.m_position.x = c.mountains;
+            background.secondLayerR.m_position.x = c.mountains + 1280;
+            background.thirdLayerL.m_position.x = c.sky;
+            background.thirdLayerR.m_position.x = c.sky + 1280;
+            expectSamePixels(background, c.what);
+        }
+    }
+};
+
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsAsEveryCopyDrawnWhole)
+{
+    expectSamePixelsAt({
         {"at the start", 0, 0, 0},
         {"quarter, eighth and sixteenth pixels", -0.5f, -0.25f, -0.125f},
         {"half pixels everywhere", -142.5f, -71.5f, -35.5f},
         {"odd fractions", -1279.7f, -640.33f, -320.011f},
         {"a whole screen left", -1280.0f, -1280.0f, -1280.0f},
-    };
-    Background background;
-    for (const Case& c : cases)
-    {
-        background.firstLayerL.m_position.x = c.dunes;
-        background.firstLayerR.m_position.x = c.dunes + 1280;
-        background.secondLayerL.m_position.x = c.mountains;
-        background.secondLayerR.m_position.x = c.mountains + 1280;
-        background.thirdLayerL.m_position.x = c.sky;
-        background.thirdLayerR.m_position.x = c.sky + 1280;
-        expectSamePixels(background, c.what);
-    }
+    });
+}
+
+// Spans that end on a copy's edge and on the screen's, a see-through layer with no opaque row
+// in front of the sky, and opaque rows in front that meet the sky's spans at their ends.
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhereSpansEndAtTheEdgesOfCopiesAndOfTheScreen)
+{
+    replaceLayers(
+        [](int x, int y) { return x < 640 ? rgba(10, 20, 60, 255) : rgba(x % 5 * 50, y % 3 * 80, 90, 255); },
+        [](int x, int y) { return x % 640 < 320 ? rgba(200, 210, 230, 100 + y % 2) : 0; },
+        [](int x, int y) { return y >= 600 ? rgba(220 - x % 4 * 10, 235, 250, 255) : 0; });
+    expectSamePixelsAt({
+        {"whole pixels", 0, 0, 0},
+        {"the sky's colour ending on the screen's left edge", -1280, -320, -640},
+        {"the see-through spans ending on the screen's edges", -0.25f, -640, 640},
+        {"fractions", -1279.75f, -320.125f, -639.875f},
+    });
 }
 
 TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhileScrollingAndWhenTheCopiesDoNotMeetExactly)

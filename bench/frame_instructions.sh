@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# What a frame costs in instructions, which, unlike times, a busy machine does not change: the
+# run scene of frame_budget.sh against one full-screen picture per frame, each counted by
+# Valgrind over FEW and MANY frames drawn back to back (the difference leaves out the start),
+# with the software renderer in one thread so that every instruction is counted.
+#   bench/frame_instructions.sh [BUILD_DIR [OTHER_BUILD_DIR]]    (default: build)
+# With OTHER_BUILD_DIR (the build folder of another checkout that has frame_loop) its scene is
+# counted too. INSTRUCTIONS_DISPLAY sets the X display number (default 57). Takes a few minutes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/${1:-build}
+other=${2:+$(realpath "$2")}
+display=:${INSTRUCTIONS_DISPLAY:-57}
+few=10
+many=30
+
+cmake -S . -B "$build" >/dev/null
+cmake --build "$build" --target frame_loop -j2 >/dev/null
+if [[ -n $other ]]; then
+    cmake --build "$other" --target frame_loop -j2 >/dev/null
+fi
+
+if [[ -e /tmp/.X11-unix/X${display#:} ]]; then
+    echo "display $display is taken: pick another with INSTRUCTIONS_DISPLAY" >&2
+    exit 1
+fi
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb"' EXIT
+for _ in $(seq 100); do
+    [[ -S /tmp/.X11-unix/X${display#:} ]] && break
+    sleep 0.1
+done
+
+instructions()
+{
+    DISPLAY=$display LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+        "$1" "$2" "$3" 2>&1 | awk '/Collected :/ { print $4 }'
+}
+
+# Millions of instructions per frame.
+per_frame()
+{
+    local program=$1 drawing=$2
+    local from to
+    from=$(instructions "$program" "$drawing" "$few")
+    to=$(instructions "$program" "$drawing" "$many")
+    awk -v from="$from" -v to="$to" -v frames=$((many - few)) 'BEGIN { printf "%.1f", (to - from) / frames / 1e6 }'
+}
+
+layer=$(per_frame "$build/bench/frame_loop" layer)
+scene=$(per_frame "$build/bench/frame_loop" scene)
+echo "layer   $layer million instructions per frame"
+echo "scene   $scene million instructions per frame  (scene / layer $(awk -v s="$scene" -v l="$layer" 'BEGIN { printf "%.2f", s / l }'))"
+if [[ -n $other ]]; then
+    other_scene=$(cd "$root" && per_frame "$other/bench/frame_loop" scene)
+    echo "other   $other_scene million instructions per frame  (other / layer $(awk -v s="$other_scene" -v l="$layer" 'BEGIN { printf "%.2f", s / l }'))"
+fi

@@ -1,0 +1,163 @@
+// The programs of the frame budget: the game's window, 60 Hz timer, sound and event loop (a tick
+// for every timer event, a frame only once the queue is empty), drawing in every frame one of
+//   scene   the run screen in a full scene (snow, hazards, platforms and obstacles), ticked by
+//           the timer and put back every second so that it stays full
+//   layer   one full-screen layer picture with the default blending: the floor of a frame made
+//           of picture art under a software renderer
+//   empty   nothing
+// each between a clear and a flip, as the game draws. Runs until escape is pressed or it is
+// terminated; given a number of frames, it ticks and draws that many back to back instead and
+// exits, for counting what a frame costs (bench/frame_instructions.sh).
+//   frame_loop scene|layer|empty [FRAMES]      (in the folder holding img/, audio/ and the font)
+
+#include "Audio.h"
+#include "FullScene.h"
+#include "GameContent.h"
+#include "allegro.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace
+{
+const float MUSIC_GAIN = 0.5f;
+
+enum class Drawing
+{
+    SCENE,
+    LAYER,
+    EMPTY,
+};
+
+std::optional<Drawing> drawingNamed(const char* name)
+{
+    const std::pair<const char*, Drawing> names[] = {
+        {"scene", Drawing::SCENE}, {"layer", Drawing::LAYER}, {"empty", Drawing::EMPTY}};
+    for (const auto& [known, drawing] : names)
+    {
+        if (std::strcmp(name, known) == 0)
+        {
+            return drawing;
+        }
+    }
+    return std::nullopt;
+}
+
+class Loop
+{
+public:
+    explicit Loop(Drawing drawing)
+        : drawing(drawing)
+    {
+        if (drawing == Drawing::SCENE)
+        {
+            putSceneBack();
+        }
+        else
+        {
+            // The run's music keeps the mixer as busy as in a run.
+            Audio::playLoop(GameContent::MUS_GAME, MUSIC_GAIN, &GameContent::ID_MUS_GAME);
+        }
+    }
+
+    void tick()
+    {
+        if (drawing != Drawing::SCENE)
+        {
+            return;
+        }
+        if (++sinceReplay == FullScene::TICKS_PER_REPLAY)
+        {
+            putSceneBack();
+        }
+        scene->update();
+    }
+
+    void drawFrame()
+    {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        if (drawing == Drawing::SCENE)
+        {
+            scene->draw();
+        }
+        if (drawing == Drawing::LAYER)
+        {
+            al_draw_bitmap(GameContent::BMP_GAME_SKY_LAYER, 0, 0, 0);
+        }
+        al_flip_display();
+    }
+
+private:
+    Drawing drawing;
+    std::optional<GameScreen> scene;
+    int sinceReplay = 0;
+
+    void putSceneBack()
+    {
+        scene.emplace(FullScene::scene());
+        FullScene::reseed();
+        sinceReplay = 0;
+    }
+};
+
+bool isEscape(const ALLEGRO_EVENT& event)
+{
+    return event.type == ALLEGRO_EVENT_KEY_DOWN && event.keyboard.keycode == ALLEGRO_KEY_ESCAPE;
+}
+
+
+void runBackToBack(Loop& loop, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        loop.tick();
+        loop.drawFrame();
+    }
+}
+
+void runOnTheTimer(Loop& loop)
+{
+    bool refresh = false;
+    bool quit = false;
+    while (!quit)
+    {
+        ALLEGRO_EVENT event;
+        al_wait_for_event(Allegro::event_queue, &event);
+        if (event.type == ALLEGRO_EVENT_TIMER)
+        {
+            refresh = true;
+            loop.tick();
+        }
+        quit = isEscape(event);
+        if (refresh && al_is_event_queue_empty(Allegro::event_queue))
+        {
+            loop.drawFrame();
+            refresh = false;
+        }
+    }
+}
+}
+
+int main(int argc, char** argv)
+{
+    const std::optional<Drawing> drawing = argc == 2 || argc == 3 ? drawingNamed(argv[1]) : std::nullopt;
+    if (!drawing)
+    {
+        std::fprintf(stderr, "usage: frame_loop scene|layer|empty [FRAMES]\n");
+        return 2;
+    }
+    FullScene::startAllegro("frame_loop");
+    Loop loop(*drawing);
+    if (argc == 3)
+    {
+        runBackToBack(loop, std::atoi(argv[2]));
+    }
+    else
+    {
+        runOnTheTimer(loop);
+    }
+    Allegro::shutdown();
+    return 0;
+}
