@@ -18,6 +18,9 @@ from PIL import Image
 
 WIDTH, HEIGHT = 1280, 720
 SAMPLE_RATE = 44100
+# A fixed latency for the recording: left to the server, it drifts by up to half a second in a
+# run on an idle machine, and the times between sounds in the recording with it.
+RECORDING_LATENCY_MS = 60
 RECORDING_CHANNELS = 2
 SINK = "e2e"
 # Screens are polled this often; a screenshot itself takes about a tenth of a second.
@@ -246,7 +249,8 @@ class Sandbox:
         self.recording_file = self._path("recording.raw")
         with open(self.recording_file, "wb") as raw:
             process = subprocess.Popen(["parec", "--device=%s.monitor" % SINK, "--format=s16le",
-                                        "--rate=%d" % SAMPLE_RATE, "--channels=%d" % RECORDING_CHANNELS, "--raw"],
+                                        "--rate=%d" % SAMPLE_RATE, "--channels=%d" % RECORDING_CHANNELS, "--raw",
+                                        "--latency-msec=%d" % RECORDING_LATENCY_MS],
                                        stdout=raw, stderr=subprocess.DEVNULL, env=self._pulse_env())
         self.processes.append(process)
         self.parec = process
