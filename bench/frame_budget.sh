@@ -15,6 +15,7 @@
 # BUDGET_DATA_DIR the folder holding img/, audio/ and fp_default.ttf (default: the repository root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/xvfb.sh
 root=$PWD
 build=$root/${1:-build}
 other=${2:+$(realpath "$2")}
@@ -69,19 +70,8 @@ cpu_ticks()
 
 start_xvfb()
 {
-    if [[ -e /tmp/.X11-unix/X${display#:} ]]; then
-        echo "display $display is taken: pick another with BUDGET_DISPLAY" >&2
-        exit 1
-    fi
-    Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-    xvfb=$!
+    start_private_xvfb "$display" "$scratch/xvfb.log" BUDGET_DISPLAY
     started+=("$xvfb")
-    for _ in $(seq 100); do
-        [[ -S /tmp/.X11-unix/X${display#:} ]] && return
-        sleep 0.1
-    done
-    echo "Xvfb $display did not start" >&2
-    exit 1
 }
 
 focus_window()

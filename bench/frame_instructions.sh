@@ -21,17 +21,9 @@ if [[ -n $other ]]; then
     cmake --build "$other" --target frame_loop -j2 >/dev/null
 fi
 
-if [[ -e /tmp/.X11-unix/X${display#:} ]]; then
-    echo "display $display is taken: pick another with INSTRUCTIONS_DISPLAY" >&2
-    exit 1
-fi
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source bench/xvfb.sh
+start_private_xvfb "$display" /dev/null INSTRUCTIONS_DISPLAY
 trap 'kill "$xvfb"' EXIT
-for _ in $(seq 100); do
-    [[ -S /tmp/.X11-unix/X${display#:} ]] && break
-    sleep 0.1
-done
 
 instructions()
 {

@@ -15,13 +15,9 @@ scripts/setup.sh --test
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target scene_bench -j2 >/dev/null
 
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+source bench/xvfb.sh
+start_private_xvfb "$display" /dev/null BENCH_DISPLAY
 trap 'kill "$xvfb"' EXIT
-for _ in $(seq 50); do
-    [[ -S /tmp/.X11-unix/X${display#:} ]] && break
-    sleep 0.1
-done
 
 results=$(mktemp)
 DISPLAY=$display "$build/bench/scene_bench" --benchmark_repetitions="$repetitions" \
