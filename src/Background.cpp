@@ -13,9 +13,11 @@ namespace
 const float WRAP_LIMIT = -SCREEN_WIDTH;
 const float WRAP_DISTANCE = 2 * SCREEN_WIDTH;
 
-// Shorter stretches of one colour are drawn as picture: a rectangle of their own would cost
-// the renderer more in corners than it saves in pixels.
-const int MIN_FLAT_RUN = 32;
+// The renderer sets up each piece at the cost of many pixels, and shades a piece one row high
+// as if it were four: rows are cut in bands (measured best of 4 to 32), and shorter stretches of
+// one colour are drawn as picture (best of 8 to 512).
+const int BAND_ROWS = 8;
+const int MIN_FLAT_RUN = 64;
 
 // Copies closer than this to half a pixel are drawn whole.
 const float HALF_PIXEL_MARGIN = 1.0f / 256;
@@ -112,9 +114,9 @@ Background::Background()
       secondLayerR(layerCopy(GameContent::BMP_GAME_MOUNTAINS_LAYER, SCREEN_WIDTH)),
       thirdLayerL(layerCopy(GameContent::BMP_GAME_SKY_LAYER, 0)),
       thirdLayerR(layerCopy(GameContent::BMP_GAME_SKY_LAYER, SCREEN_WIDTH)),
-      layers{Span::cut(pixelsOf(GameContent::BMP_GAME_DUNES_LAYER), MIN_FLAT_RUN),
-             Span::cut(pixelsOf(GameContent::BMP_GAME_MOUNTAINS_LAYER), MIN_FLAT_RUN),
-             Span::cut(pixelsOf(GameContent::BMP_GAME_SKY_LAYER), MIN_FLAT_RUN)}
+      layers{Span::cut(pixelsOf(GameContent::BMP_GAME_DUNES_LAYER), BAND_ROWS, MIN_FLAT_RUN),
+             Span::cut(pixelsOf(GameContent::BMP_GAME_MOUNTAINS_LAYER), BAND_ROWS, MIN_FLAT_RUN),
+             Span::cut(pixelsOf(GameContent::BMP_GAME_SKY_LAYER), BAND_ROWS, MIN_FLAT_RUN)}
 {
 }
 

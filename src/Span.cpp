@@ -1,5 +1,6 @@
 #include "Span.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace
@@ -11,17 +12,34 @@ const uint32_t OPAQUE_ALPHA = 255;
 
 using Kind = Span::Kind;
 
-Kind kindOf(uint32_t pixel, int sameColumns, int minFlatRun)
+// What a column of a band of rows needs: nothing, one colour, a copy, or blending.
+struct Column
 {
-    if (pixel == EMPTY_PIXEL)
+    Kind kind;
+    uint32_t colour;
+
+    bool operator==(const Column& other) const
     {
-        return Kind::EMPTY;
+        return kind == other.kind && colour == other.colour;
     }
-    if (pixel >> ALPHA_SHIFT != OPAQUE_ALPHA)
+};
+
+Column columnOf(const Span::Picture& picture, int x, int top, int bottom)
+{
+    const uint32_t first = picture.pixels[static_cast<size_t>(top) * picture.width + x];
+    bool empty = true, opaque = true, oneColour = true;
+    for (int y = top; y < bottom; ++y)
     {
-        return Kind::SEE_THROUGH;
+        const uint32_t pixel = picture.pixels[static_cast<size_t>(y) * picture.width + x];
+        empty = empty && pixel == EMPTY_PIXEL;
+        opaque = opaque && pixel >> ALPHA_SHIFT == OPAQUE_ALPHA;
+        oneColour = oneColour && pixel == first;
     }
-    return sameColumns >= minFlatRun ? Kind::FLAT : Kind::PICTURE;
+    if (empty || !opaque)
+    {
+        return Column{empty ? Kind::EMPTY : Kind::SEE_THROUGH, 0};
+    }
+    return oneColour ? Column{Kind::FLAT, first} : Column{Kind::PICTURE, 0};
 }
 
 // Runs of one kind side by side become one, except flat ones, which each keep their colour.
@@ -35,16 +53,17 @@ void append(std::vector<Span>& runs, const Span& run)
     runs.push_back(run);
 }
 
-std::vector<Span> cutRow(const uint32_t* pixels, int width, int minFlatRun)
+std::vector<Span> cutBand(const Span::Picture& picture, int top, int bottom, int minFlatRun)
 {
     std::vector<Span> runs;
-    for (int left = 0, right = 0; left < width; left = right)
+    for (int left = 0, right = 0; left < picture.width; left = right)
     {
-        for (right = left + 1; right < width && pixels[right] == pixels[left]; ++right)
+        const Column column = columnOf(picture, left, top, bottom);
+        for (right = left + 1; right < picture.width && columnOf(picture, right, top, bottom) == column; ++right)
         {
         }
-        const Kind kind = kindOf(pixels[left], right - left, minFlatRun);
-        append(runs, Span{left, right, kind, kind == Kind::FLAT ? pixels[left] : 0});
+        const bool tooShort = column.kind == Kind::FLAT && right - left < minFlatRun;
+        append(runs, tooShort ? Span{left, right, Kind::PICTURE, 0} : Span{left, right, column.kind, column.colour});
     }
     return runs;
 }
@@ -55,12 +74,13 @@ bool Span::operator==(const Span& other) const
     return left == other.left && right == other.right && kind == other.kind && colour == other.colour;
 }
 
-std::vector<std::vector<Span>> Span::cut(const Picture& picture, int minFlatRun)
+std::vector<std::vector<Span>> Span::cut(const Picture& picture, int bandRows, int minFlatRun)
 {
     std::vector<std::vector<Span>> rows;
-    for (int y = 0; y < picture.height; ++y)
+    for (int top = 0; top < picture.height; top += bandRows)
     {
-        rows.push_back(cutRow(&picture.pixels[static_cast<size_t>(y) * picture.width], picture.width, minFlatRun));
+        const int bottom = std::min(top + bandRows, picture.height);
+        rows.insert(rows.end(), bottom - top, cutBand(picture, top, bottom, minFlatRun));
     }
     return rows;
 }

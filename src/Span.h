@@ -34,8 +34,10 @@ struct Span
 
     bool operator==(const Span& other) const;
 
-    // Each row of the picture cut into runs that together cover it, left to right. A stretch of
-    // one opaque colour is flat when at least `minFlatRun` columns long; shorter ones join the
+    // Each row of the picture cut into runs that together cover it, left to right. The rows are
+    // cut in bands of `bandRows`, each row of a band alike: a column is flat where all its pixels
+    // in the band are of one opaque colour, picture where all are opaque, see-through where any
+    // is not, empty where all are. Flat stretches shorter than `minFlatRun` columns join the
     // picture runs beside them.
-    static std::vector<std::vector<Span>> cut(const Picture& picture, int minFlatRun);
+    static std::vector<std::vector<Span>> cut(const Picture& picture, int bandRows, int minFlatRun);
 };
