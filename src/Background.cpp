@@ -170,12 +170,22 @@ void Background::draw()
     drawPieces(copies);
 }
 
+// With every copy on the same row, a row inside a band is cut like the one above it: its pieces
+// only grow down.
 void Background::findPieces(const Copies& copies)
 {
     pieces.clear();
     piecesAbove.clear();
+    const int top = snapped(copies[0]->m_position.y);
+    const bool bandsAlign = std::all_of(copies.begin(), copies.end(),
+                                        [top](const Sprite* copy) { return snapped(copy->m_position.y) == top; });
     for (int row = 0; row < SCREEN_HEIGHT; ++row)
     {
+        if (bandsAlign && row > 0 && (row - top) % BAND_ROWS != 0)
+        {
+            std::for_each(piecesAbove.begin(), piecesAbove.end(), [this](size_t piece) { ++pieces[piece].bottom; });
+            continue;
+        }
         uncovered.assign(1, Columns{0, SCREEN_WIDTH});
         piecesHere.clear();
         nextAbove = 0;
