@@ -11,9 +11,9 @@
 
 // Three picture layers, two copies each, scrolling at fractions of the world speed.
 //
-// Each layer picture is cut once into runs of columns, row by row (see Span). A frame writes
-// every screen pixel once, from the nearest copy that is opaque there: row by row, the copies
-// from front to back claim the columns that no nearer copy has drawn. Flat runs become
+// Each layer picture is cut once into runs of columns, in bands of rows (see Span). A frame
+// writes every screen pixel once, from the nearest copy that is opaque there: band by band, the
+// copies from front to back claim the columns that no nearer copy has drawn. Flat runs become
 // rectangles, picture runs unblended quads of their layer; see-through runs are blended on top
 // and claim nothing. A piece drawn like the one above it lengthens it, and each kind of piece
 // goes to the renderer in one call.
