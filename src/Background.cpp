@@ -3,8 +3,6 @@
 #include "GameContent.h"
 #include "allegro.h"
 
-#include <allegro5/allegro_primitives.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,13 +13,13 @@ namespace
 const float WRAP_LIMIT = -SCREEN_WIDTH;
 const float WRAP_DISTANCE = 2 * SCREEN_WIDTH;
 
-// Finer bands and narrower spans leave out more empty pixels and blend fewer opaque ones, at
-// the cost of more corners for the renderer to set up.
-const int BAND_ROWS = 16;
-const int NARROWEST_SPAN = 512;
+// The renderer sets up each piece at the cost of many pixels, and shades a piece one row high
+// as if it were four: rows are cut in bands (measured best of 4 to 32), and shorter stretches of
+// one colour are drawn as picture (best of 8 to 512).
+const int BAND_ROWS = 8;
+const int MIN_FLAT_RUN = 64;
 
-// Copies closer than this to half a pixel are drawn whole, and pixel centres closer than this
-// to the edge of a copy count as maybe covered, maybe not.
+// Copies closer than this to half a pixel are drawn whole.
 const float HALF_PIXEL_MARGIN = 1.0f / 256;
 
 using Kind = Span::Kind;
@@ -54,17 +52,17 @@ Span::Picture pixelsOf(ALLEGRO_BITMAP* bitmap)
     return picture;
 }
 
-// Opaque pixels replace what lies below them, so blending them would only cost time.
-void replacePixels()
-{
-    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
-}
-
 // With a copy on half a pixel, pixel centres fall on the borders between picture columns, and
 // the renderer's rounding there depends on how much of the copy it is asked to draw.
 bool nearHalfPixel(float x)
 {
     return std::fabs(x - std::floor(x) - 0.5f) < HALF_PIXEL_MARGIN;
+}
+
+// Away from half a pixel, a copy lands on the screen exactly as if drawn at this whole pixel.
+int snapped(float position)
+{
+    return static_cast<int>(std::ceil(position - 0.5f));
 }
 
 bool drawsToMemory()
@@ -79,65 +77,34 @@ ALLEGRO_COLOR colourOf(uint32_t pixel)
     return al_map_rgba(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
-// Two triangles filling a piece of a copy at x.
-void appendRectangle(std::vector<ALLEGRO_VERTEX>& vertices, float x, const Span& piece)
+// Two triangles over the pixels left .. right - 1 by top .. bottom - 1, showing the picture
+// from (u, v) on.
+void appendQuad(std::vector<ALLEGRO_VERTEX>& vertices, int left, int top, int right, int bottom, float u, float v,
+                ALLEGRO_COLOR colour)
 {
-    const float left = x + piece.left, right = x + piece.right, top = piece.top, bottom = piece.bottom;
-    for (const auto& [cornerX, cornerY] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, top},
-                                           {right, bottom}, {left, bottom}})
+    const float width = right - left, height = bottom - top;
+    const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (const auto& [across, down] : corners)
     {
-        ALLEGRO_VERTEX vertex = {};
-        vertex.x = cornerX;
-        vertex.y = cornerY;
-        vertex.color = colourOf(piece.colour);
-        vertices.push_back(vertex);
+        vertices.push_back(ALLEGRO_VERTEX{left + across * width, top + down * height, 0, u + across * width,
+                                          v + down * height, colour});
     }
 }
 
-// The pieces of a span in the rows that no nearer layer hides.
-void appendVisible(const Span& span, const std::vector<bool>& hidden, std::vector<Span>& pieces)
+void drawTriangles(const std::vector<ALLEGRO_VERTEX>& vertices, ALLEGRO_BITMAP* texture)
 {
-    const auto isHidden = [&](int y) { return y < static_cast<int>(hidden.size()) && hidden[y]; };
-    for (int top = span.top, bottom = top; top < span.bottom; top = bottom)
+    if (!vertices.empty())
     {
-        for (bottom = top + 1; bottom < span.bottom && isHidden(bottom) == isHidden(top); ++bottom)
-        {
-        }
-        if (!isHidden(top))
-        {
-            pieces.push_back(Span{top, bottom, span.left, span.right, span.kind, span.colour});
-        }
+        al_draw_prim(vertices.data(), nullptr, texture, 0, static_cast<int>(vertices.size()),
+                     ALLEGRO_PRIM_TRIANGLE_LIST);
     }
 }
-
-// The first pixel column that shows picture column `column` of a copy at x (or, for the column
-// after the last, the first that does not). Exact for a copy not near half a pixel.
-int firstPixelShowing(float x, int column)
-{
-    return static_cast<int>(std::ceil(x + column - 0.5f));
 }
 
-// Each piece is the whole copy clipped to the piece's pixels: the renderer then picks every
-// pixel's picture column exactly as for the whole copy, which a part of the picture drawn by
-// itself does not promise.
-void drawPieces(const Sprite& copy, const std::vector<Span>& pieces)
+bool Background::Piece::continues(const Piece& above) const
 {
-    int x, y, width, height;
-    al_get_clipping_rectangle(&x, &y, &width, &height);
-    for (const Span& piece : pieces)
-    {
-        const int left = std::max(x, firstPixelShowing(copy.m_position.x, piece.left));
-        const int right = std::min(x + width, firstPixelShowing(copy.m_position.x, piece.right));
-        const int top = std::max(y, piece.top);
-        const int bottom = std::min(y + height, piece.bottom);
-        if (left < right && top < bottom)
-        {
-            al_set_clipping_rectangle(left, top, right - left, bottom - top);
-            al_draw_bitmap(copy.m_image, copy.m_position.x, copy.m_position.y, 0);
-        }
-    }
-    al_set_clipping_rectangle(x, y, width, height);
-}
+    return above.bottom == top && above.left == left && above.right == right && above.kind == kind &&
+           above.source == source;
 }
 
 Background::Background()
@@ -147,9 +114,9 @@ Background::Background()
       secondLayerR(layerCopy(GameContent::BMP_GAME_MOUNTAINS_LAYER, SCREEN_WIDTH)),
       thirdLayerL(layerCopy(GameContent::BMP_GAME_SKY_LAYER, 0)),
       thirdLayerR(layerCopy(GameContent::BMP_GAME_SKY_LAYER, SCREEN_WIDTH)),
-      dunes(cutLayer(GameContent::BMP_GAME_DUNES_LAYER)),
-      mountains(cutLayer(GameContent::BMP_GAME_MOUNTAINS_LAYER)),
-      sky(cutLayer(GameContent::BMP_GAME_SKY_LAYER))
+      layers{Span::cut(pixelsOf(GameContent::BMP_GAME_DUNES_LAYER), BAND_ROWS, MIN_FLAT_RUN),
+             Span::cut(pixelsOf(GameContent::BMP_GAME_MOUNTAINS_LAYER), BAND_ROWS, MIN_FLAT_RUN),
+             Span::cut(pixelsOf(GameContent::BMP_GAME_SKY_LAYER), BAND_ROWS, MIN_FLAT_RUN)}
 {
 }
 
@@ -175,101 +142,173 @@ void Background::scroll()
     }
 }
 
-// Back to front: the sky, the mountains, the dunes. A bitmap in memory is drawn by another
-// renderer, which places a picture copied without blending differently from a blended one: it
-// gets every copy whole.
+// Drawn whole, back to front, each copy covers the one before it, and of the two copies of a
+// layer the right one the left one.
+Background::Copies Background::frontToBack() const
+{
+    return {&firstLayerR, &firstLayerL, &secondLayerR, &secondLayerL, &thirdLayerR, &thirdLayerL};
+}
+
+// A bitmap in memory is drawn by another renderer, which places a picture copied without
+// blending differently from a blended one: it gets every copy whole, as does a copy near half a
+// pixel.
 void Background::draw()
 {
-    if (drawsToMemory())
+    const Copies copies = frontToBack();
+    const bool drawWhole = drawsToMemory() || std::any_of(copies.begin(), copies.end(), [](const Sprite* copy) {
+                               return nearHalfPixel(copy->m_position.x) || nearHalfPixel(copy->m_position.y);
+                           });
+    if (drawWhole)
     {
-        for (Sprite* copy : {&thirdLayerL, &thirdLayerR, &secondLayerL, &secondLayerR, &firstLayerL, &firstLayerR})
-        {
-            copy->draw();
-        }
+        std::for_each(copies.rbegin(), copies.rend(), [](const Sprite* copy) {
+            al_draw_bitmap(copy->m_image, copy->m_position.x, copy->m_position.y, 0);
+        });
         return;
     }
-    std::vector<bool> hiddenBehindDunes(SCREEN_HEIGHT, false);
-    hideRows(firstLayerL, firstLayerR, dunes, hiddenBehindDunes);
-    std::vector<bool> hiddenBehindMountains = hiddenBehindDunes;
-    hideRows(secondLayerL, secondLayerR, mountains, hiddenBehindMountains);
-    drawLayer(thirdLayerL, thirdLayerR, sky, hiddenBehindMountains);
-    drawLayer(secondLayerL, secondLayerR, mountains, hiddenBehindDunes);
-    drawLayer(firstLayerL, firstLayerR, dunes, std::vector<bool>(SCREEN_HEIGHT, false));
+    findPieces(copies);
+    makeVertices(copies);
+    drawPieces(copies);
 }
 
-Background::Layer Background::cutLayer(ALLEGRO_BITMAP* picture)
+// With every copy on the same row, a row inside a band is cut like the one above it: its pieces
+// only grow down.
+void Background::findPieces(const Copies& copies)
 {
-    const Span::Picture pixels = pixelsOf(picture);
-    Layer layer{Span::cut(pixels, BAND_ROWS, NARROWEST_SPAN), {}};
-    std::vector<int> opaqueColumns(pixels.height, 0);
-    for (const Span& span : layer.spans)
+    pieces.clear();
+    piecesAbove.clear();
+    const int top = snapped(copies[0]->m_position.y);
+    const bool bandsAlign = std::all_of(copies.begin(), copies.end(),
+                                        [top](const Sprite* copy) { return snapped(copy->m_position.y) == top; });
+    for (int row = 0; row < SCREEN_HEIGHT; ++row)
     {
-        for (int y = span.top; span.kind != Kind::SEE_THROUGH && y < span.bottom; ++y)
+        if (bandsAlign && row > 0 && (row - top) % BAND_ROWS != 0)
         {
-            opaqueColumns[y] += span.right - span.left;
+            std::for_each(piecesAbove.begin(), piecesAbove.end(), [this](size_t piece) { ++pieces[piece].bottom; });
+            continue;
         }
-    }
-    for (int columns : opaqueColumns)
-    {
-        layer.opaqueRows.push_back(columns == pixels.width);
-    }
-    return layer;
-}
-
-// The copies move by float steps, so the second one drifts from the first one's right edge by
-// a fraction of a pixel, leaving a sliver of a gap or an overlap. Opaque rows hide what lies
-// behind them only where the copies leave no pixel centre between them.
-void Background::hideRows(const Sprite& left, const Sprite& right, const Layer& layer, std::vector<bool>& hidden)
-{
-    const float width = al_get_bitmap_width(left.m_image);
-    const Sprite& first = left.m_position.x <= right.m_position.x ? left : right;
-    const Sprite& second = &first == &left ? right : left;
-    const float firstCentreAfter = std::ceil(first.m_position.x + width - HALF_PIXEL_MARGIN - 0.5f) + 0.5f;
-    const bool coversScreen = firstCentreAfter >= second.m_position.x + HALF_PIXEL_MARGIN &&
-                              first.m_position.x <= 0 && first.m_position.x + 2 * width >= SCREEN_WIDTH;
-    for (size_t y = 0; coversScreen && y < layer.opaqueRows.size() && y < hidden.size(); ++y)
-    {
-        hidden[y] = hidden[y] || layer.opaqueRows[y];
+        uncovered.assign(1, Columns{0, SCREEN_WIDTH});
+        piecesHere.clear();
+        nextAbove = 0;
+        for (int copy = 0; copy < COPIES && !uncovered.empty(); ++copy)
+        {
+            claimRow(copy, *copies[copy], row);
+        }
+        std::swap(piecesAbove, piecesHere);
     }
 }
 
-void Background::drawLayer(const Sprite& left, const Sprite& right, const Layer& layer,
-                           const std::vector<bool>& hidden)
+// Adds a piece for each part of the copy's runs in the row that no nearer copy has drawn; the
+// opaque parts are no longer uncovered.
+void Background::claimRow(int copy, const Sprite& sprite, int row)
 {
-    if (nearHalfPixel(left.m_position.x) || nearHalfPixel(right.m_position.x))
+    const Runs& rows = layers[copy / 2];
+    const int x = snapped(sprite.m_position.x), pictureRow = row - snapped(sprite.m_position.y);
+    if (pictureRow < 0 || pictureRow >= static_cast<int>(rows.size()))
     {
-        al_draw_bitmap(left.m_image, left.m_position.x, left.m_position.y, 0);
-        al_draw_bitmap(right.m_image, right.m_position.x, right.m_position.y, 0);
         return;
     }
-    drawCopy(left, layer, hidden);
-    drawCopy(right, layer, hidden);
+    const std::vector<Span>& runs = rows[pictureRow];
+    auto run = runs.begin();
+    stillUncovered.clear();
+    for (auto [left, right] : uncovered)
+    {
+        while (left < right)
+        {
+            for (; run != runs.end() && run->right + x <= left; ++run)
+            {
+            }
+            if (run == runs.end() || run->left + x >= right)
+            {
+                break;
+            }
+            const int from = std::max(left, run->left + x), to = std::min(right, run->right + x);
+            keepUncovered(left, from);
+            if (run->kind != Kind::FLAT && run->kind != Kind::PICTURE)
+            {
+                keepUncovered(from, to);
+            }
+            if (run->kind != Kind::EMPTY)
+            {
+                addPiece(Piece{row, row + 1, from, to, run->kind,
+                               run->kind == Kind::FLAT ? run->colour : static_cast<uint32_t>(copy)});
+            }
+            left = to;
+        }
+        keepUncovered(left, right);
+    }
+    std::swap(uncovered, stillUncovered);
 }
 
-// Spans of one colour as rectangles in one call, opaque ones without blending, see-through ones with the
-// caller's blending: they do not overlap, so their order does not matter.
-void Background::drawCopy(const Sprite& copy, const Layer& layer, const std::vector<bool>& hidden)
+void Background::keepUncovered(int left, int right)
 {
-    std::vector<Span> fills, opaque, seeThrough;
-    for (const Span& span : layer.spans)
+    if (left >= right)
     {
-        appendVisible(span, hidden,
-                      span.kind == Kind::ONE_COLOUR ? fills : span.kind == Kind::OPAQUE ? opaque : seeThrough);
+        return;
     }
+    if (!stillUncovered.empty() && stillUncovered.back().second == left)
+    {
+        stillUncovered.back().second = right;
+        return;
+    }
+    stillUncovered.emplace_back(left, right);
+}
+
+// A piece drawn like one in the row above lengthens it. Rows alike are walked alike, so the
+// search starts after the piece the previous one lengthened.
+void Background::addPiece(const Piece& piece)
+{
+    for (size_t tried = 0; tried < piecesAbove.size(); ++tried)
+    {
+        const size_t at = (nextAbove + tried) % piecesAbove.size();
+        Piece& above = pieces[piecesAbove[at]];
+        if (piece.continues(above))
+        {
+            above.bottom = piece.bottom;
+            piecesHere.push_back(piecesAbove[at]);
+            nextAbove = at + 1;
+            return;
+        }
+    }
+    piecesHere.push_back(pieces.size());
+    pieces.push_back(piece);
+}
+
+void Background::makeVertices(const Copies& copies)
+{
+    flats.clear();
+    std::for_each(pictures.begin(), pictures.end(), [](auto& vertices) { vertices.clear(); });
+    std::for_each(seeThrough.begin(), seeThrough.end(), [](auto& vertices) { vertices.clear(); });
+    const ALLEGRO_COLOR asPictured = al_map_rgba(255, 255, 255, 255);
+    for (const Piece& piece : pieces)
+    {
+        if (piece.kind == Kind::FLAT)
+        {
+            appendQuad(flats, piece.left, piece.top, piece.right, piece.bottom, 0, 0, colourOf(piece.source));
+            continue;
+        }
+        const Sprite& copy = *copies[piece.source];
+        const float u = piece.left - snapped(copy.m_position.x), v = piece.top - snapped(copy.m_position.y);
+        auto& vertices = piece.kind == Kind::PICTURE ? pictures[piece.source / 2] : seeThrough[piece.source];
+        appendQuad(vertices, piece.left, piece.top, piece.right, piece.bottom, u, v, asPictured);
+    }
+}
+
+// Opaque pieces replace what lies below them, so blending them would only cost time; they do
+// not overlap, so their order does not matter. See-through pieces go on top, back to front,
+// with the caller's blending.
+void Background::drawPieces(const Copies& copies)
+{
     int blender[6];
     al_get_separate_blender(&blender[0], &blender[1], &blender[2], &blender[3], &blender[4], &blender[5]);
-    replacePixels();
-    std::vector<ALLEGRO_VERTEX> rectangles;
-    for (const Span& fill : fills)
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+    drawTriangles(flats, nullptr);
+    for (int layer = 0; layer < LAYERS; ++layer)
     {
-        appendRectangle(rectangles, copy.m_position.x, fill);
+        drawTriangles(pictures[layer], copies[2 * layer]->m_image);
     }
-    if (!rectangles.empty())
-    {
-        al_draw_prim(rectangles.data(), nullptr, nullptr, 0, static_cast<int>(rectangles.size()),
-                     ALLEGRO_PRIM_TRIANGLE_LIST);
-    }
-    drawPieces(copy, opaque);
     al_set_separate_blender(blender[0], blender[1], blender[2], blender[3], blender[4], blender[5]);
-    drawPieces(copy, seeThrough);
+    for (int copy = COPIES - 1; copy >= 0; --copy)
+    {
+        drawTriangles(seeThrough[copy], copies[copy]->m_image);
+    }
 }

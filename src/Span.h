@@ -3,16 +3,17 @@
 #include <cstdint>
 #include <vector>
 
-// A block of rows by columns of a layer picture that is drawn one way: not at all when empty,
-// as a rectangle when of one colour, copied without blending when opaque, blended when
-// see-through. A picture is cut into spans once, when its layer is made.
+// A run of columns in one row of a layer picture that is drawn one way: not at all when empty,
+// as a rectangle when flat (one opaque colour), copied without blending when a picture (opaque,
+// of varied colours), blended when see-through. A picture is cut into runs once, when its
+// layer is made.
 struct Span
 {
     enum class Kind
     {
         EMPTY,
-        ONE_COLOUR,
-        OPAQUE,
+        FLAT,
+        PICTURE,
         SEE_THROUGH,
     };
 
@@ -24,19 +25,19 @@ struct Span
         std::vector<uint32_t> pixels;
     };
 
-    // Rows top .. bottom - 1 by columns left .. right - 1.
-    int top;
-    int bottom;
+    // Columns left .. right - 1.
     int left;
     int right;
     Kind kind;
-    // Of a one-colour span; 0 for the others.
+    // Of a flat run; 0 for the others.
     uint32_t colour;
 
     bool operator==(const Span& other) const;
 
-    // Cuts the picture into bands, a row of one colour alone and other rows up to bandRows
-    // together, and each band into spans, none narrower than `narrowest` columns unless the band
-    // is; a band cut like the one above it lengthens its spans. Empty spans are left out.
-    static std::vector<Span> cut(const Picture& picture, int bandRows, int narrowest);
+    // Each row of the picture cut into runs that together cover it, left to right. The rows are
+    // cut in bands of `bandRows`, each row of a band alike: a column is flat where all its pixels
+    // in the band are of one opaque colour, picture where all are opaque, see-through where any
+    // is not, empty where all are. Flat stretches shorter than `minFlatRun` columns join the
+    // picture runs beside them.
+    static std::vector<std::vector<Span>> cut(const Picture& picture, int bandRows, int minFlatRun);
 };

@@ -307,6 +307,29 @@ TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhereSpansEndAtTheEdgesOfCopiesA
     });
 }
 
+// See-through layers over the flat and picture runs of the layers behind, over each other, and
+// over themselves where a layer's two copies overlap: blended on top, back to front.
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhereSeeThroughLayersOverlapOpaqueOnes)
+{
+    replaceLayers(
+        [](int x, int y) { return x % 200 < 100 ? rgba(10, 20, 60, 255) : rgba(x % 3 * 60, y % 4 * 50, 90, 255); },
+        [](int x, int y) {
+            return x % 160 < 40 ? rgba(200, 100, 50, 90 + x % 2) : y >= 360 ? rgba(90, 100, 120, 255) : 0;
+        },
+        [](int x, int y) {
+            return x < 2 || x >= 1278 || (x + y) % 97 < 30 ? rgba(60, 60, 60, 128 + y % 2 * 60) : 0;
+        });
+    expectSamePixelsAt({
+        {"whole pixels", 0, 0, 0},
+        {"fractions", -0.25f, -320.125f, -639.875f},
+        {"every layer scrolled apart", -1000.75f, -77.3f, -5.1f},
+    });
+    Background background;
+    background.firstLayerL.m_position.x = -600.25f;
+    background.firstLayerR.m_position.x = 678.75f;
+    expectSamePixels(background, "the dunes' copies overlapping by a pixel");
+}
+
 TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhileScrollingAndWhenTheCopiesDoNotMeetExactly)
 {
     Background background;
