@@ -89,7 +89,7 @@ void GameScreen::update()
         player.m_onGround = false;
     }
     // Obstacles stand on the platform that was newest before a successor joins.
-    const Platform newest = platforms.back();
+    const size_t newest = platforms.size() - 1;
     appendSuccessor();
     startObstacle(newest);
     passObstacles();
@@ -252,7 +252,7 @@ void GameScreen::appendSuccessor()
 }
 
 // The obstacle draws its picture even when it is left out, so a seed's later draws stay the same.
-void GameScreen::startObstacle(const Platform& newest)
+void GameScreen::startObstacle(size_t newest)
 {
     const int r = rand();
     if (!obstacleAttemptDue(r))
@@ -260,7 +260,7 @@ void GameScreen::startObstacle(const Platform& newest)
         return;
     }
     Obstacle obstacle;
-    if (obstacle.canCreateOnPlatform(newest) && leavesWayPast(newest, obstacle))
+    if (obstacle.canCreateOnPlatform(platforms[newest]) && leavesWayPast(newest, obstacle))
     {
         obstacles.push_back(obstacle);
     }
@@ -270,28 +270,26 @@ void GameScreen::startObstacle(const Platform& newest)
 // on the platform before. Those are all cleared, small ones too: a hit on one ends the jump and
 // slows the world, which can leave too little ground for the next. A small obstacle itself is
 // always placed. A stopped world places nothing more the runner could reach.
-bool GameScreen::leavesWayPast(const Platform& newest, const Obstacle& candidate) const
+bool GameScreen::leavesWayPast(size_t newest, const Obstacle& candidate) const
 {
     if (candidate.area < Obstacle::FATAL_AREA || Allegro::PLAYER_VELOCITY == 0)
     {
         return true;
     }
-    const auto found = std::find_if(platforms.begin(), platforms.end(), [&newest](const Platform& platform) {
-        return platform.m_position.x == newest.m_position.x && platform.length == newest.length;
-    });
+    const Platform& platform = platforms[newest];
     // Once the platform before has left the window the runner is on this one already: it comes
     // from a stretch of the same height just before it.
-    Platform predecessor = newest;
-    predecessor.m_position.x -= newest.width();
-    if (found != platforms.begin())
+    Platform predecessor = platform;
+    predecessor.m_position.x -= platform.width();
+    if (newest > 0)
     {
-        predecessor = *(found - 1);
+        predecessor = platforms[newest - 1];
     }
     std::vector<Obstacle> standing{candidate};
     standing.insert(standing.end(), obstacles.begin(), obstacles.end());
     // Judged at the speed the world will have when the runner gets to the end of the predecessor.
     const float toPredecessorEnd = predecessor.m_position.x + predecessor.width() - player.m_position.x;
-    return JumpReach::canPass(predecessor, newest, standing, JumpReach::speedAfter(toPredecessorEnd));
+    return JumpReach::canPass(predecessor, platform, standing, JumpReach::speedAfter(toPredecessorEnd));
 }
 
 // About one attempt per 2500 px of scrolling: a chance of |speed| / 2500 per tick. A stopped

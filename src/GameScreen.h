@@ -49,8 +49,9 @@ private:
     // Returns the number of platforms the runner stands on or hangs under.
     size_t passPlatforms();
     void appendSuccessor();
-    void startObstacle(const Platform& newest);
-    bool leavesWayPast(const Platform& newest, const Obstacle& candidate) const;
+    // `newest` indexes the platform that was newest before this tick's successor joined.
+    void startObstacle(size_t newest);
+    bool leavesWayPast(size_t newest, const Obstacle& candidate) const;
     void passObstacles();
     void slowDown(float area);
     void drawDistance();

@@ -18,14 +18,8 @@ const float DEEPEST_FALL = SCREEN_HEIGHT / 2.0f;
 // the lip moved by this much, so that a tick falling between two tried pixels cannot do worse.
 const float MARGIN = 1.0f;
 
-// The stretch measured from the platform's left edge and top: x to the right, heights upwards.
-struct Box
-{
-    float left;
-    float right;
-    float top;
-};
-
+// A platform or an obstacle, measured from the platform's left edge and top: x to the right,
+// heights upwards.
 struct Surface
 {
     float left;
@@ -40,7 +34,7 @@ struct Stretch
     // The hardest platform that may come after: as high above as the stream allows, as far off.
     Surface successor;
     // The obstacles on both.
-    std::vector<Box> obstacles;
+    std::vector<Surface> obstacles;
     // Where the runner's left edge is past the platform's last obstacle.
     float goal;
     // The left edge of the predecessor's last obstacle, or with none the platform's lip: the first
@@ -60,7 +54,7 @@ enum class Flight
 
 bool overlapsObstacle(const Stretch& stretch, float x, float bottom)
 {
-    for (const Box& box : stretch.obstacles)
+    for (const Surface& box : stretch.obstacles)
     {
         if (x + stretch.runnerWidth > box.left && x < box.right && bottom < box.top)
         {
@@ -282,7 +276,7 @@ Stretch stretchOf(const Platform& predecessor, const Platform& platform, const s
         const Surface& ground = onPredecessor ? stretch.predecessor : stretch.platform;
         const float left = obstacle.m_position.x - platform.m_position.x - MARGIN;
         const float right = left + al_get_bitmap_width(obstacle.m_image) + 2 * MARGIN;
-        stretch.obstacles.push_back(Box{left, right, ground.top + al_get_bitmap_height(obstacle.m_image)});
+        stretch.obstacles.push_back(Surface{left, right, ground.top + al_get_bitmap_height(obstacle.m_image)});
         if (onPredecessor)
         {
             lastOnPredecessor = std::max(lastOnPredecessor, left);
