@@ -130,14 +130,11 @@ int main(int argc, char** argv)
     {
         return 1;
     }
-    // A death records its score, which may write a score file: keep it in a folder of its own.
-    std::string scratch = (std::filesystem::temp_directory_path() / "find_seed-XXXXXX").string();
-    if (mkdtemp(scratch.data()) == nullptr)
+    const std::filesystem::path scratch = enterScratchFolder("find_seed");
+    if (scratch.empty())
     {
-        std::fprintf(stderr, "find_seed: no scratch folder\n");
         return 1;
     }
-    std::filesystem::current_path(scratch);
     const unsigned first = static_cast<unsigned>(std::stoul(argv[2]));
     const unsigned count = static_cast<unsigned>(std::stoul(argv[3]));
     std::printf("seed death_tick distance obstacle_tick obstacle_picture obstacle_y spike_tick snowball_tick snow_tick\n");
@@ -147,7 +144,6 @@ int main(int argc, char** argv)
         std::printf("%u %d %d %d %d %d %d %d %d\n", seed, e.deathTick, e.distance, e.obstacleTick, e.obstaclePicture,
                     e.obstacleY, e.spikeTick, e.snowballTick, e.snowTick);
     }
-    std::filesystem::current_path(argv[1]);
     std::filesystem::remove_all(scratch);
     return 0;
 }

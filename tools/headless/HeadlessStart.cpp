@@ -8,9 +8,12 @@
 #include <allegro5/allegro_audio.h>
 #include <allegro5/allegro_image.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 bool startHeadless(const char* program, const char* root)
 {
@@ -35,4 +38,19 @@ bool startHeadless(const char* program, const char* root)
         return false;
     }
     return true;
+}
+
+std::filesystem::path enterScratchFolder(const char* program)
+{
+    const std::filesystem::path inMemory = "/dev/shm";
+    const std::filesystem::path parent =
+        std::filesystem::is_directory(inMemory) ? inMemory : std::filesystem::temp_directory_path();
+    std::string folder = (parent / (std::string(program) + "-XXXXXX")).string();
+    if (mkdtemp(folder.data()) == nullptr)
+    {
+        std::fprintf(stderr, "%s: no scratch folder for the scores: %s\n", program, std::strerror(errno));
+        return {};
+    }
+    std::filesystem::current_path(folder);
+    return folder;
 }

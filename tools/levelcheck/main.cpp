@@ -100,21 +100,6 @@ bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, 
     }
     return false;
 }
-
-
-// A runner that falls writes its score; the search makes many, so the score file goes nowhere:
-// the working folder is removed as soon as it is entered, and every write to it fails at once.
-bool leaveNoScores()
-{
-    std::string scratch = (std::filesystem::temp_directory_path() / "levelcheck-XXXXXX").string();
-    if (mkdtemp(scratch.data()) == nullptr)
-    {
-        return false;
-    }
-    std::filesystem::current_path(scratch);
-    std::filesystem::remove(scratch);
-    return true;
-}
 }
 
 int main(int argc, char** argv)
@@ -124,7 +109,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: levelcheck <repository root> <first seed> <number of seeds> [seconds]\n");
         return 2;
     }
-    if (!startHeadless("levelcheck", argv[1]) || !leaveNoScores())
+    if (!startHeadless("levelcheck", argv[1]))
+    {
+        return 1;
+    }
+    const std::filesystem::path scratch = enterScratchFolder("levelcheck");
+    if (scratch.empty())
     {
         return 1;
     }
@@ -182,5 +172,6 @@ int main(int argc, char** argv)
     }
     std::printf("%-10s %8ld %12ld %7ld %10.1f %15ld\n", "all", total.pairs, total.unreachable, total.traps,
                 total.pairs > 0 ? PER_THOUSAND * total.traps / total.pairs : 0.0, total.largeObstacles);
+    std::filesystem::remove_all(scratch);
     return total.traps + total.unreachable > 0 ? 1 : 0;
 }
