@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 BUILD_PACKAGES=(
     g++ cmake pkg-config
     liballegro5-dev liballegro-image5-dev liballegro-ttf5-dev liballegro-audio5-dev liballegro-acodec5-dev
-    libvorbis-dev libasound2-dev
+    libvorbis-dev libasound2-dev libgl-dev
     fonts-dotgothic16
 )
 PACKAGE_PACKAGES=(

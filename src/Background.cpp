@@ -3,6 +3,8 @@
 #include "GameContent.h"
 #include "allegro.h"
 
+#include <allegro5/allegro_opengl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -168,6 +170,10 @@ void Background::draw()
     findPieces(copies);
     makeVertices(copies);
     drawPieces(copies);
+    // A software renderer shades a 64-pixel tile the slow way, for all that is drawn in it, once a
+    // triangle (a snowflake) falls in it: sent on their own, the background's rectangles keep the
+    // fast way.
+    glFlush();
 }
 
 // With every copy on the same row, a row inside a band is cut like the one above it: its pieces
