@@ -15,11 +15,15 @@ namespace
 const float WRAP_LIMIT = -SCREEN_WIDTH;
 const float WRAP_DISTANCE = 2 * SCREEN_WIDTH;
 
-// The renderer sets up each piece at the cost of many pixels, and shades a piece one row high
-// as if it were four: rows are cut in bands (measured best of 4 to 32), and shorter stretches of
-// one colour are drawn as picture (best of 8 to 512).
-const int BAND_ROWS = 8;
-const int MIN_FLAT_RUN = 64;
+// The renderer sets up each piece, in each 64-pixel tile it touches, at the cost of many flat
+// pixels: rows are cut in bands (measured best of 4 to 32), and shorter stretches of one colour
+// are drawn as picture (best of 4 to 64).
+const int BAND_ROWS = 16;
+const int MIN_FLAT_RUN = 16;
+
+// The renderer cuts a call of more vertices than 4096 into parts of a multiple of three: a part
+// ending inside a rectangle turns it and every one after it into triangles, the slow way.
+const size_t MOST_VERTICES_PER_CALL = 4096 / 6 * 6;
 
 // Copies closer than this to half a pixel are drawn whole.
 const float HALF_PIXEL_MARGIN = 1.0f / 256;
@@ -95,18 +99,13 @@ void appendQuad(std::vector<ALLEGRO_VERTEX>& vertices, int left, int top, int ri
 
 void drawTriangles(const std::vector<ALLEGRO_VERTEX>& vertices, ALLEGRO_BITMAP* texture)
 {
-    if (!vertices.empty())
+    for (size_t first = 0; first < vertices.size(); first += MOST_VERTICES_PER_CALL)
     {
-        al_draw_prim(vertices.data(), nullptr, texture, 0, static_cast<int>(vertices.size()),
+        const size_t last = std::min(first + MOST_VERTICES_PER_CALL, vertices.size());
+        al_draw_prim(vertices.data(), nullptr, texture, static_cast<int>(first), static_cast<int>(last),
                      ALLEGRO_PRIM_TRIANGLE_LIST);
     }
 }
-}
-
-bool Background::Piece::continues(const Piece& above) const
-{
-    return above.bottom == top && above.left == left && above.right == right && above.kind == kind &&
-           above.source == source;
 }
 
 Background::Background()
@@ -153,12 +152,12 @@ Background::Copies Background::frontToBack() const
 
 // A bitmap in memory is drawn by another renderer, which places a picture copied without
 // blending differently from a blended one: it gets every copy whole, as does a copy near half a
-// pixel.
+// pixel or off the top row.
 void Background::draw()
 {
     const Copies copies = frontToBack();
     const bool drawWhole = drawsToMemory() || std::any_of(copies.begin(), copies.end(), [](const Sprite* copy) {
-                               return nearHalfPixel(copy->m_position.x) || nearHalfPixel(copy->m_position.y);
+                               return nearHalfPixel(copy->m_position.x) || copy->m_position.y != 0;
                            });
     if (drawWhole)
     {
@@ -168,7 +167,6 @@ void Background::draw()
         return;
     }
     findPieces(copies);
-    makeVertices(copies);
     drawPieces(copies);
     // A software renderer shades a 64-pixel tile the slow way, for all that is drawn in it, once a
     // triangle (a snowflake) falls in it: sent on their own, the background's rectangles keep the
@@ -176,44 +174,43 @@ void Background::draw()
     glFlush();
 }
 
-// With every copy on the same row, a row inside a band is cut like the one above it: its pieces
-// only grow down.
+// A strip ends where the band of any layer does.
 void Background::findPieces(const Copies& copies)
 {
-    pieces.clear();
-    piecesAbove.clear();
-    const int top = snapped(copies[0]->m_position.y);
-    const bool bandsAlign = std::all_of(copies.begin(), copies.end(),
-                                        [top](const Sprite* copy) { return snapped(copy->m_position.y) == top; });
-    for (int row = 0; row < SCREEN_HEIGHT; ++row)
+    flats.clear();
+    std::for_each(pictures.begin(), pictures.end(), [](auto& vertices) { vertices.clear(); });
+    std::for_each(seeThrough.begin(), seeThrough.end(), [](auto& vertices) { vertices.clear(); });
+    std::array<size_t, LAYERS> band{};
+    for (int top = 0, bottom = 0; top < SCREEN_HEIGHT; top = bottom)
     {
-        if (bandsAlign && row > 0 && (row - top) % BAND_ROWS != 0)
+        bottom = SCREEN_HEIGHT;
+        for (int layer = 0; layer < LAYERS; ++layer)
         {
-            std::for_each(piecesAbove.begin(), piecesAbove.end(), [this](size_t piece) { ++pieces[piece].bottom; });
-            continue;
+            if (band[layer] < layers[layer].size())
+            {
+                bottom = std::min(bottom, layers[layer][band[layer]].bottom);
+            }
         }
         uncovered.assign(1, Columns{0, SCREEN_WIDTH});
-        piecesHere.clear();
-        nextAbove = 0;
         for (int copy = 0; copy < COPIES && !uncovered.empty(); ++copy)
         {
-            claimRow(copy, *copies[copy], row);
+            const size_t at = band[copy / 2];
+            if (at < layers[copy / 2].size())
+            {
+                claim(copy, snapped(copies[copy]->m_position.x), layers[copy / 2][at].runs, Rows{top, bottom});
+            }
         }
-        std::swap(piecesAbove, piecesHere);
+        for (int layer = 0; layer < LAYERS; ++layer)
+        {
+            band[layer] += band[layer] < layers[layer].size() && layers[layer][band[layer]].bottom == bottom;
+        }
     }
 }
 
-// Adds a piece for each part of the copy's runs in the row that no nearer copy has drawn; the
+// Adds a piece for each part of the copy's runs, placed at x, that no nearer copy has drawn; the
 // opaque parts are no longer uncovered.
-void Background::claimRow(int copy, const Sprite& sprite, int row)
+void Background::claim(int copy, int x, const std::vector<Span>& runs, Rows rows)
 {
-    const Runs& rows = layers[copy / 2];
-    const int x = snapped(sprite.m_position.x), pictureRow = row - snapped(sprite.m_position.y);
-    if (pictureRow < 0 || pictureRow >= static_cast<int>(rows.size()))
-    {
-        return;
-    }
-    const std::vector<Span>& runs = rows[pictureRow];
     auto run = runs.begin();
     stillUncovered.clear();
     for (auto [left, right] : uncovered)
@@ -233,11 +230,7 @@ void Background::claimRow(int copy, const Sprite& sprite, int row)
             {
                 keepUncovered(from, to);
             }
-            if (run->kind != Kind::EMPTY)
-            {
-                addPiece(Piece{row, row + 1, from, to, run->kind,
-                               run->kind == Kind::FLAT ? run->colour : static_cast<uint32_t>(copy)});
-            }
+            addPiece(copy, x, *run, Columns{from, to}, rows);
             left = to;
         }
         keepUncovered(left, right);
@@ -259,43 +252,25 @@ void Background::keepUncovered(int left, int right)
     stillUncovered.emplace_back(left, right);
 }
 
-// A piece drawn like one in the row above lengthens it. Rows alike are walked alike, so the
-// search starts after the piece the previous one lengthened.
-void Background::addPiece(const Piece& piece)
+// A picture or see-through piece shows its copy's picture from the column under its left edge on.
+void Background::addPiece(int copy, int x, const Span& run, Columns columns, Rows rows)
 {
-    for (size_t tried = 0; tried < piecesAbove.size(); ++tried)
-    {
-        const size_t at = (nextAbove + tried) % piecesAbove.size();
-        Piece& above = pieces[piecesAbove[at]];
-        if (piece.continues(above))
-        {
-            above.bottom = piece.bottom;
-            piecesHere.push_back(piecesAbove[at]);
-            nextAbove = at + 1;
-            return;
-        }
-    }
-    piecesHere.push_back(pieces.size());
-    pieces.push_back(piece);
-}
-
-void Background::makeVertices(const Copies& copies)
-{
-    flats.clear();
-    std::for_each(pictures.begin(), pictures.end(), [](auto& vertices) { vertices.clear(); });
-    std::for_each(seeThrough.begin(), seeThrough.end(), [](auto& vertices) { vertices.clear(); });
+    const auto [left, right] = columns;
+    const auto [top, bottom] = rows;
     const ALLEGRO_COLOR asPictured = al_map_rgba(255, 255, 255, 255);
-    for (const Piece& piece : pieces)
+    switch (run.kind)
     {
-        if (piece.kind == Kind::FLAT)
-        {
-            appendQuad(flats, piece.left, piece.top, piece.right, piece.bottom, 0, 0, colourOf(piece.source));
-            continue;
-        }
-        const Sprite& copy = *copies[piece.source];
-        const float u = piece.left - snapped(copy.m_position.x), v = piece.top - snapped(copy.m_position.y);
-        auto& vertices = piece.kind == Kind::PICTURE ? pictures[piece.source / 2] : seeThrough[piece.source];
-        appendQuad(vertices, piece.left, piece.top, piece.right, piece.bottom, u, v, asPictured);
+    case Kind::EMPTY:
+        return;
+    case Kind::FLAT:
+        appendQuad(flats, left, top, right, bottom, 0, 0, colourOf(run.colour));
+        return;
+    case Kind::PICTURE:
+        appendQuad(pictures[copy / 2], left, top, right, bottom, left - x, top, asPictured);
+        return;
+    case Kind::SEE_THROUGH:
+        appendQuad(seeThrough[copy], left, top, right, bottom, left - x, top, asPictured);
+        return;
     }
 }
 

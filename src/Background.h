@@ -11,12 +11,12 @@
 
 // Three picture layers, two copies each, scrolling at fractions of the world speed.
 //
-// Each layer picture is cut once into runs of columns, in bands of rows (see Span). A frame
-// writes every screen pixel once, from the nearest copy that is opaque there: band by band, the
-// copies from front to back claim the columns that no nearer copy has drawn. Flat runs become
-// rectangles, picture runs unblended quads of their layer; see-through runs are blended on top
-// and claim nothing. A piece drawn like the one above it lengthens it, and each kind of piece
-// goes to the renderer in one call.
+// A frame writes every screen pixel once, from the nearest copy that is opaque there. Each layer
+// picture is cut once into bands of rows and each band into runs of columns (see Span). Strip by
+// strip of rows where no layer's band changes, the copies from front to back claim the columns
+// that no nearer copy has drawn: flat runs become rectangles, picture runs unblended quads of
+// their layer; see-through runs are blended on top and claim nothing. Each kind of piece goes to
+// the renderer in one call.
 class Background
 {
 public:
@@ -38,32 +38,15 @@ private:
     static const int COPIES = 2 * LAYERS;
     // Front to back; copy c belongs to layer c / 2.
     using Copies = std::array<const Sprite*, COPIES>;
-    using Runs = std::vector<std::vector<Span>>;
     // Screen columns left .. right - 1.
     using Columns = std::pair<int, int>;
-
-    // Screen rows top .. bottom - 1 by columns left .. right - 1, drawn from one run kind.
-    struct Piece
-    {
-        int top;
-        int bottom;
-        int left;
-        int right;
-        Span::Kind kind;
-        // The colour of a flat piece; the copy a picture or see-through piece shows.
-        uint32_t source;
-
-        bool continues(const Piece& above) const;
-    };
+    // Screen rows top .. bottom - 1.
+    using Rows = std::pair<int, int>;
 
     // Dunes, mountains, sky.
-    std::array<Runs, LAYERS> layers;
+    std::array<std::vector<Span::Band>, LAYERS> layers;
 
     // Kept from frame to frame so that a frame allocates nothing.
-    std::vector<Piece> pieces;
-    std::vector<size_t> piecesAbove;
-    std::vector<size_t> piecesHere;
-    size_t nextAbove = 0;
     std::vector<Columns> uncovered;
     std::vector<Columns> stillUncovered;
     std::vector<ALLEGRO_VERTEX> flats;
@@ -72,9 +55,8 @@ private:
 
     Copies frontToBack() const;
     void findPieces(const Copies& copies);
-    void claimRow(int copy, const Sprite& sprite, int row);
+    void claim(int copy, int x, const std::vector<Span>& runs, Rows rows);
     void keepUncovered(int left, int right);
-    void addPiece(const Piece& piece);
-    void makeVertices(const Copies& copies);
+    void addPiece(int copy, int x, const Span& run, Columns columns, Rows rows);
     void drawPieces(const Copies& copies);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace
 {
@@ -69,18 +70,29 @@ std::vector<Span> cutBand(const Span::Picture& picture, int top, int bottom, int
 }
 }
 
+bool Span::Band::operator==(const Band& other) const
+{
+    return top == other.top && bottom == other.bottom && runs == other.runs;
+}
+
 bool Span::operator==(const Span& other) const
 {
     return left == other.left && right == other.right && kind == other.kind && colour == other.colour;
 }
 
-std::vector<std::vector<Span>> Span::cut(const Picture& picture, int bandRows, int minFlatRun)
+std::vector<Span::Band> Span::cut(const Picture& picture, int bandRows, int minFlatRun)
 {
-    std::vector<std::vector<Span>> rows;
+    std::vector<Band> bands;
     for (int top = 0; top < picture.height; top += bandRows)
     {
         const int bottom = std::min(top + bandRows, picture.height);
-        rows.insert(rows.end(), bottom - top, cutBand(picture, top, bottom, minFlatRun));
+        std::vector<Span> runs = cutBand(picture, top, bottom, minFlatRun);
+        if (!bands.empty() && bands.back().runs == runs)
+        {
+            bands.back().bottom = bottom;
+            continue;
+        }
+        bands.push_back(Band{top, bottom, std::move(runs)});
     }
-    return rows;
+    return bands;
 }

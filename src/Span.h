@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-// A run of columns in one row of a layer picture that is drawn one way: not at all when empty,
-// as a rectangle when flat (one opaque colour), copied without blending when a picture (opaque,
-// of varied colours), blended when see-through. A picture is cut into runs once, when its
-// layer is made.
+// A run of columns of a layer picture that is drawn one way: not at all when empty, as a
+// rectangle when flat (one opaque colour), copied without blending when a picture (opaque, of
+// varied colours), blended when see-through. A picture is cut into bands of rows, and each band
+// into runs, once, when its layer is made.
 struct Span
 {
     enum class Kind
@@ -25,6 +25,16 @@ struct Span
         std::vector<uint32_t> pixels;
     };
 
+    // Rows top .. bottom - 1, all cut into the same runs, which together cover them left to right.
+    struct Band
+    {
+        int top;
+        int bottom;
+        std::vector<Span> runs;
+
+        bool operator==(const Band& other) const;
+    };
+
     // Columns left .. right - 1.
     int left;
     int right;
@@ -34,10 +44,10 @@ struct Span
 
     bool operator==(const Span& other) const;
 
-    // Each row of the picture cut into runs that together cover it, left to right. The rows are
-    // cut in bands of `bandRows`, each row of a band alike: a column is flat where all its pixels
-    // in the band are of one opaque colour, picture where all are opaque, see-through where any
-    // is not, empty where all are. Flat stretches shorter than `minFlatRun` columns join the
-    // picture runs beside them.
-    static std::vector<std::vector<Span>> cut(const Picture& picture, int bandRows, int minFlatRun);
+    // The picture cut into bands of `bandRows` rows, the last one shorter when they do not fit,
+    // and each band into runs: a column is flat where all its pixels in the band are of one
+    // opaque colour, picture where all are opaque, see-through where any is not, empty where all
+    // are. Flat stretches shorter than `minFlatRun` columns join the picture runs beside them.
+    // Bands cut alike one below the other become one.
+    static std::vector<Band> cut(const Picture& picture, int bandRows, int minFlatRun);
 };
