@@ -84,10 +84,11 @@ ALLEGRO_COLOR colourOf(uint32_t pixel)
 }
 
 // Two triangles over the pixels left .. right - 1 by top .. bottom - 1, showing the picture
-// from (u, v) on.
-void appendQuad(std::vector<ALLEGRO_VERTEX>& vertices, int left, int top, int right, int bottom, float u, float v,
+// from column u of the same rows on.
+void appendQuad(std::vector<ALLEGRO_VERTEX>& vertices, int left, int top, int right, int bottom, float u,
                 ALLEGRO_COLOR colour)
 {
+    const float v = top;
     const float width = right - left, height = bottom - top;
     const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
     for (const auto& [across, down] : corners)
@@ -174,35 +175,21 @@ void Background::draw()
     glFlush();
 }
 
-// A strip ends where the band of any layer does.
+// The layer pictures are the screen's size, so the bands of all layers are the same rows.
 void Background::findPieces(const Copies& copies)
 {
     flats.clear();
     std::for_each(pictures.begin(), pictures.end(), [](auto& vertices) { vertices.clear(); });
     std::for_each(seeThrough.begin(), seeThrough.end(), [](auto& vertices) { vertices.clear(); });
-    std::array<size_t, LAYERS> band{};
-    for (int top = 0, bottom = 0; top < SCREEN_HEIGHT; top = bottom)
+    const size_t bands = std::min({layers[0].size(), layers[1].size(), layers[2].size()});
+    for (size_t band = 0; band < bands; ++band)
     {
-        bottom = SCREEN_HEIGHT;
-        for (int layer = 0; layer < LAYERS; ++layer)
-        {
-            if (band[layer] < layers[layer].size())
-            {
-                bottom = std::min(bottom, layers[layer][band[layer]].bottom);
-            }
-        }
+        const int top = static_cast<int>(band) * BAND_ROWS;
+        const Rows rows{top, std::min(top + BAND_ROWS, SCREEN_HEIGHT)};
         uncovered.assign(1, Columns{0, SCREEN_WIDTH});
         for (int copy = 0; copy < COPIES && !uncovered.empty(); ++copy)
         {
-            const size_t at = band[copy / 2];
-            if (at < layers[copy / 2].size())
-            {
-                claim(copy, snapped(copies[copy]->m_position.x), layers[copy / 2][at].runs, Rows{top, bottom});
-            }
-        }
-        for (int layer = 0; layer < LAYERS; ++layer)
-        {
-            band[layer] += band[layer] < layers[layer].size() && layers[layer][band[layer]].bottom == bottom;
+            claim(copy, snapped(copies[copy]->m_position.x), layers[copy / 2][band], rows);
         }
     }
 }
@@ -257,20 +244,15 @@ void Background::addPiece(int copy, int x, const Span& run, Columns columns, Row
 {
     const auto [left, right] = columns;
     const auto [top, bottom] = rows;
-    const ALLEGRO_COLOR asPictured = al_map_rgba(255, 255, 255, 255);
-    switch (run.kind)
+    if (run.kind == Kind::FLAT)
     {
-    case Kind::EMPTY:
+        appendQuad(flats, left, top, right, bottom, 0, colourOf(run.colour));
         return;
-    case Kind::FLAT:
-        appendQuad(flats, left, top, right, bottom, 0, 0, colourOf(run.colour));
-        return;
-    case Kind::PICTURE:
-        appendQuad(pictures[copy / 2], left, top, right, bottom, left - x, top, asPictured);
-        return;
-    case Kind::SEE_THROUGH:
-        appendQuad(seeThrough[copy], left, top, right, bottom, left - x, top, asPictured);
-        return;
+    }
+    auto& vertices = run.kind == Kind::PICTURE ? pictures[copy / 2] : seeThrough[copy];
+    if (run.kind != Kind::EMPTY)
+    {
+        appendQuad(vertices, left, top, right, bottom, left - x, al_map_rgba(255, 255, 255, 255));
     }
 }
 

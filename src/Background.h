@@ -12,11 +12,10 @@
 // Three picture layers, two copies each, scrolling at fractions of the world speed.
 //
 // A frame writes every screen pixel once, from the nearest copy that is opaque there. Each layer
-// picture is cut once into bands of rows and each band into runs of columns (see Span). Strip by
-// strip of rows where no layer's band changes, the copies from front to back claim the columns
-// that no nearer copy has drawn: flat runs become rectangles, picture runs unblended quads of
-// their layer; see-through runs are blended on top and claim nothing. Each kind of piece goes to
-// the renderer in one call.
+// picture is cut once into bands of rows and each band into runs of columns (see Span). Band by
+// band, the copies from front to back claim the columns that no nearer copy has drawn: flat runs
+// become rectangles, picture runs unblended quads of their layer; see-through runs are blended on
+// top and claim nothing. Each kind of piece goes to the renderer in one call.
 class Background
 {
 public:
@@ -44,7 +43,7 @@ private:
     using Rows = std::pair<int, int>;
 
     // Dunes, mountains, sky.
-    std::array<std::vector<Span::Band>, LAYERS> layers;
+    std::array<std::vector<std::vector<Span>>, LAYERS> layers;
 
     // Kept from frame to frame so that a frame allocates nothing.
     std::vector<Columns> uncovered;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 
 namespace
 {
@@ -70,29 +69,17 @@ std::vector<Span> cutBand(const Span::Picture& picture, int top, int bottom, int
 }
 }
 
-bool Span::Band::operator==(const Band& other) const
-{
-    return top == other.top && bottom == other.bottom && runs == other.runs;
-}
-
 bool Span::operator==(const Span& other) const
 {
     return left == other.left && right == other.right && kind == other.kind && colour == other.colour;
 }
 
-std::vector<Span::Band> Span::cut(const Picture& picture, int bandRows, int minFlatRun)
+std::vector<std::vector<Span>> Span::cut(const Picture& picture, int bandRows, int minFlatRun)
 {
-    std::vector<Band> bands;
+    std::vector<std::vector<Span>> bands;
     for (int top = 0; top < picture.height; top += bandRows)
     {
-        const int bottom = std::min(top + bandRows, picture.height);
-        std::vector<Span> runs = cutBand(picture, top, bottom, minFlatRun);
-        if (!bands.empty() && bands.back().runs == runs)
-        {
-            bands.back().bottom = bottom;
-            continue;
-        }
-        bands.push_back(Band{top, bottom, std::move(runs)});
+        bands.push_back(cutBand(picture, top, std::min(top + bandRows, picture.height), minFlatRun));
     }
     return bands;
 }

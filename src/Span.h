@@ -25,16 +25,6 @@ struct Span
         std::vector<uint32_t> pixels;
     };
 
-    // Rows top .. bottom - 1, all cut into the same runs, which together cover them left to right.
-    struct Band
-    {
-        int top;
-        int bottom;
-        std::vector<Span> runs;
-
-        bool operator==(const Band& other) const;
-    };
-
     // Columns left .. right - 1.
     int left;
     int right;
@@ -44,10 +34,10 @@ struct Span
 
     bool operator==(const Span& other) const;
 
-    // The picture cut into bands of `bandRows` rows, the last one shorter when they do not fit,
-    // and each band into runs: a column is flat where all its pixels in the band are of one
-    // opaque colour, picture where all are opaque, see-through where any is not, empty where all
-    // are. Flat stretches shorter than `minFlatRun` columns join the picture runs beside them.
-    // Bands cut alike one below the other become one.
-    static std::vector<Band> cut(const Picture& picture, int bandRows, int minFlatRun);
+    // For each band of `bandRows` rows from the top (the last one shorter when they do not fit),
+    // the runs that together cover it, left to right: a column is flat where all its pixels in
+    // the band are of one opaque colour, picture where all are opaque, see-through where any is
+    // not, empty where all are. Flat stretches shorter than `minFlatRun` columns join the picture
+    // runs beside them.
+    static std::vector<std::vector<Span>> cut(const Picture& picture, int bandRows, int minFlatRun);
 };

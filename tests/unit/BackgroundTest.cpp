@@ -330,6 +330,18 @@ TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhereSeeThroughLayersOverlapOpaq
     expectSamePixels(background, "the dunes' copies overlapping by a pixel");
 }
 
+// Stripes of two colours 64 pixels wide: a flat piece each in every band, more pieces than
+// the renderer takes in one call.
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWithMorePiecesThanOneCallTakes)
+{
+    replaceLayers([](int x, int) { return x / 64 % 2 == 0 ? rgba(10, 20, 60, 255) : rgba(40, 60, 120, 255); },
+                  [](int, int) { return 0u; }, [](int, int) { return 0u; });
+    expectSamePixelsAt({
+        {"whole pixels", 0, 0, 0},
+        {"fractions", -0.25f, -320.125f, -639.875f},
+    });
+}
+
 TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhileScrollingAndWhenTheCopiesDoNotMeetExactly)
 {
     Background background;

@@ -13,17 +13,6 @@ void PrintTo(const Span& span, std::ostream* out)
          << std::hex << span.colour << std::dec;
 }
 
-void PrintTo(const Span::Band& band, std::ostream* out)
-{
-    *out << "rows " << band.top << ".." << band.bottom << ":";
-    for (const Span& run : band.runs)
-    {
-        *out << " [";
-        PrintTo(run, out);
-        *out << "]";
-    }
-}
-
 namespace
 {
 const uint32_t A = 0xff203040, B = 0xff506070, S = 0x80101010, T = 0x40202020;
@@ -59,40 +48,34 @@ TEST(SpanTest, CutsBandsOfRowsIntoRunsOfFourKinds)
         std::vector<std::string> rows;
         int bandRows;
         int minFlatRun;
-        std::vector<Span::Band> expected;
+        std::vector<std::vector<Span>> expected;
     };
     const Case cases[] = {
-        {"one colour: one flat run, rows alike joined", {"aaaa", "aaaa"}, 1, 4, {{0, 2, {{0, 4, K::FLAT, A}}}}},
-        {"wholly empty: one empty run", {"...."}, 1, 1, {{0, 1, {{0, 4, K::EMPTY, 0}}}}},
-        {"a stretch one column too short is picture", {"aaab"}, 1, 4, {{0, 1, {{0, 4, K::PICTURE, 0}}}}},
+        {"one colour: one flat run per band", {"aaaa", "aaaa"}, 1, 4, {{{0, 4, K::FLAT, A}}, {{0, 4, K::FLAT, A}}}},
+        {"wholly empty: one empty run", {"...."}, 1, 1, {{{0, 4, K::EMPTY, 0}}}},
+        {"a stretch one column too short is picture", {"aaab"}, 1, 4, {{{0, 4, K::PICTURE, 0}}}},
         {"flat runs of two colours side by side stay apart", {"aabb"}, 1, 2,
-         {{0, 1, {{0, 2, K::FLAT, A}, {2, 4, K::FLAT, B}}}}},
+         {{{0, 2, K::FLAT, A}, {2, 4, K::FLAT, B}}}},
         {"short stretches of varied colours join into one picture run", {"abab..aa"}, 1, 2,
-         {{0, 1, {{0, 4, K::PICTURE, 0}, {4, 6, K::EMPTY, 0}, {6, 8, K::FLAT, A}}}}},
-        {"a short stretch joins the picture on both its sides", {"abaab"}, 1, 3, {{0, 1, {{0, 5, K::PICTURE, 0}}}}},
+         {{{0, 4, K::PICTURE, 0}, {4, 6, K::EMPTY, 0}, {6, 8, K::FLAT, A}}}},
+        {"a short stretch joins the picture on both its sides", {"abaab"}, 1, 3, {{{0, 5, K::PICTURE, 0}}}},
         {"flat, picture, flat", {"aaababbb"}, 1, 3,
-         {{0, 1, {{0, 3, K::FLAT, A}, {3, 5, K::PICTURE, 0}, {5, 8, K::FLAT, B}}}}},
+         {{{0, 3, K::FLAT, A}, {3, 5, K::PICTURE, 0}, {5, 8, K::FLAT, B}}}},
         {"see-through pixels of any colours make one see-through run", {"asstt.a"}, 1, 1,
-         {{0, 1, {{0, 1, K::FLAT, A}, {1, 5, K::SEE_THROUGH, 0}, {5, 6, K::EMPTY, 0}, {6, 7, K::FLAT, A}}}}},
-        {"a see-through stretch never flat however long", {"ssss"}, 1, 1, {{0, 1, {{0, 4, K::SEE_THROUGH, 0}}}}},
+         {{{0, 1, K::FLAT, A}, {1, 5, K::SEE_THROUGH, 0}, {5, 6, K::EMPTY, 0}, {6, 7, K::FLAT, A}}}},
+        {"a see-through stretch never flat however long", {"ssss"}, 1, 1, {{{0, 4, K::SEE_THROUGH, 0}}}},
         {"a glow with no alpha is see-through, not empty", {".g."}, 1, 1,
-         {{0, 1, {{0, 1, K::EMPTY, 0}, {1, 2, K::SEE_THROUGH, 0}, {2, 3, K::EMPTY, 0}}}}},
+         {{{0, 1, K::EMPTY, 0}, {1, 2, K::SEE_THROUGH, 0}, {2, 3, K::EMPTY, 0}}}},
         {"bands cut on their own", {"aa..", "..bb", "abab"}, 1, 2,
-         {{0, 1, {{0, 2, K::FLAT, A}, {2, 4, K::EMPTY, 0}}},
-          {1, 2, {{0, 2, K::EMPTY, 0}, {2, 4, K::FLAT, B}}},
-          {2, 3, {{0, 4, K::PICTURE, 0}}}}},
+         {{{0, 2, K::FLAT, A}, {2, 4, K::EMPTY, 0}},
+          {{0, 2, K::EMPTY, 0}, {2, 4, K::FLAT, B}},
+          {{0, 4, K::PICTURE, 0}}}},
         {"a band of rows alike is cut as each of them", {"aab.", "aab."}, 2, 2,
-         {{0, 2, {{0, 2, K::FLAT, A}, {2, 3, K::PICTURE, 0}, {3, 4, K::EMPTY, 0}}}}},
+         {{{0, 2, K::FLAT, A}, {2, 3, K::PICTURE, 0}, {3, 4, K::EMPTY, 0}}}},
         {"in a band, colours down a column make picture, and an empty pixel see-through", {"aaa.", "abaa"}, 2, 1,
-         {{0, 2, {{0, 1, K::FLAT, A}, {1, 2, K::PICTURE, 0}, {2, 3, K::FLAT, A}, {3, 4, K::SEE_THROUGH, 0}}}}},
+         {{{0, 1, K::FLAT, A}, {1, 2, K::PICTURE, 0}, {2, 3, K::FLAT, A}, {3, 4, K::SEE_THROUGH, 0}}}},
         {"the last band is shorter", {"ab", "ab", "as"}, 2, 1,
-         {{0, 2, {{0, 1, K::FLAT, A}, {1, 2, K::FLAT, B}}}, {2, 3, {{0, 1, K::FLAT, A}, {1, 2, K::SEE_THROUGH, 0}}}}},
-        {"bands cut alike join, only side by side", {"ab", "ab", "aa", "aa", "ab", "ab"}, 2, 1,
-         {{0, 2, {{0, 1, K::FLAT, A}, {1, 2, K::FLAT, B}}},
-          {2, 4, {{0, 2, K::FLAT, A}}},
-          {4, 6, {{0, 1, K::FLAT, A}, {1, 2, K::FLAT, B}}}}},
-        {"a short last band cut like the one above joins it", {"ab", "ab", "ab"}, 2, 1,
-         {{0, 3, {{0, 1, K::FLAT, A}, {1, 2, K::FLAT, B}}}}},
+         {{{0, 1, K::FLAT, A}, {1, 2, K::FLAT, B}}, {{0, 1, K::FLAT, A}, {1, 2, K::SEE_THROUGH, 0}}}},
     };
     for (const Case& c : cases)
     {
