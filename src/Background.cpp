@@ -244,16 +244,17 @@ void Background::addPiece(int copy, int x, const Span& run, Columns columns, Row
 {
     const auto [left, right] = columns;
     const auto [top, bottom] = rows;
+    if (run.kind == Kind::EMPTY)
+    {
+        return;
+    }
     if (run.kind == Kind::FLAT)
     {
         appendQuad(flats, left, top, right, bottom, 0, colourOf(run.colour));
         return;
     }
     auto& vertices = run.kind == Kind::PICTURE ? pictures[copy / 2] : seeThrough[copy];
-    if (run.kind != Kind::EMPTY)
-    {
-        appendQuad(vertices, left, top, right, bottom, left - x, al_map_rgba(255, 255, 255, 255));
-    }
+    appendQuad(vertices, left, top, right, bottom, left - x, al_map_rgba(255, 255, 255, 255));
 }
 
 // Opaque pieces replace what lies below them, so blending them would only cost time; they do

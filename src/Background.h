@@ -15,7 +15,7 @@
 // picture is cut once into bands of rows and each band into runs of columns (see Span). Band by
 // band, the copies from front to back claim the columns that no nearer copy has drawn: flat runs
 // become rectangles, picture runs unblended quads of their layer; see-through runs are blended on
-// top and claim nothing. Each kind of piece goes to the renderer in one call.
+// top and claim nothing. Each kind of piece goes to the renderer in as few calls as it takes whole.
 class Background
 {
 public:
