@@ -2,12 +2,18 @@
 
 #include "allegro.h"
 
+#include <signal.h>
+
 short Game::GAMESTATE = Game::STATE_START;
 Highscores Game::highscores;
 bool Game::isPlayingMenuBGM = false;
+volatile std::sig_atomic_t Game::stopSignalled = 0;
 
 namespace
 {
+// What a logout, a terminal's interrupt key and a closed terminal send.
+const int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
 bool isKeyDown(const ALLEGRO_EVENT& event, int keycode)
 {
     return event.type == ALLEGRO_EVENT_KEY_DOWN && event.keyboard.keycode == keycode;
@@ -23,119 +29,174 @@ Game::Game() {}
 
 Game::~Game() {}
 
-// The blocks run in this order and each reads the state afresh; every transition leads to a
-// state that is tested earlier or binds other keys, so one key never skips a screen.
+// Each event is handled by the screen that is current when it arrives, so a key that changes
+// the screen is never seen by the next one as well.
 void Game::processEvent(ALLEGRO_EVENT& event)
 {
-    if (GAMESTATE == STATE_START)
+    if (event.type == ALLEGRO_EVENT_DISPLAY_CLOSE)
     {
-        if (isKeyDown(event, ALLEGRO_KEY_SPACE))
-        {
-            GAMESTATE = STATE_INSTRUCTIONS;
-        }
-        if (isKeyDown(event, ALLEGRO_KEY_TAB))
-        {
-            GAMESTATE = STATE_HIGHSCORE;
-        }
-        if (isKeyDown(event, ALLEGRO_KEY_ESCAPE))
-        {
-            quit = true;
-        }
+        endGame();
+        return;
     }
-    if (GAMESTATE == STATE_HIGHSCORE)
+    switch (GAMESTATE)
     {
-        if (isKeyDown(event, ALLEGRO_KEY_BACKSPACE))
-        {
-            GAMESTATE = STATE_START;
-        }
+    case STATE_START:
+        processStartScreenKey(event);
+        break;
+    case STATE_HIGHSCORE:
+        processHighscoreScreenKey(event);
+        break;
+    case STATE_INSTRUCTIONS:
+        processInstructionsScreenKey(event);
+        break;
+    case STATE_GAME:
+        processRunKey(event);
+        break;
+    case STATE_OVER:
+        processGameOverScreenKey(event);
+        break;
     }
-    if (GAMESTATE == STATE_INSTRUCTIONS)
+}
+
+void Game::processStartScreenKey(const ALLEGRO_EVENT& event)
+{
+    if (isKeyDown(event, ALLEGRO_KEY_SPACE))
     {
-        if (isKeyDown(event, ALLEGRO_KEY_ENTER))
-        {
-            GAMESTATE = STATE_GAME;
-            gameScreen.newGame();
-        }
+        GAMESTATE = STATE_INSTRUCTIONS;
     }
+    if (isKeyDown(event, ALLEGRO_KEY_TAB))
+    {
+        GAMESTATE = STATE_HIGHSCORE;
+    }
+    if (isKeyDown(event, ALLEGRO_KEY_ESCAPE))
+    {
+        quit = true;
+    }
+}
+
+void Game::processHighscoreScreenKey(const ALLEGRO_EVENT& event)
+{
+    if (isKeyDown(event, ALLEGRO_KEY_BACKSPACE))
+    {
+        GAMESTATE = STATE_START;
+    }
+}
+
+void Game::processInstructionsScreenKey(const ALLEGRO_EVENT& event)
+{
+    if (isKeyDown(event, ALLEGRO_KEY_ENTER))
+    {
+        startRun();
+    }
+}
+
+void Game::processRunKey(const ALLEGRO_EVENT& event)
+{
+    if (isKeyDown(event, ALLEGRO_KEY_X))
+    {
+        gameScreen.player.jump();
+    }
+    if (isKeyDown(event, ALLEGRO_KEY_COMMA))
+    {
+        gameScreen.player.die();
+    }
+    if (isKeyUp(event, ALLEGRO_KEY_X))
+    {
+        gameScreen.player.cancelJump();
+    }
+}
+
+void Game::processGameOverScreenKey(const ALLEGRO_EVENT& event)
+{
+    if (isKeyDown(event, ALLEGRO_KEY_SPACE))
+    {
+        startRun();
+    }
+    if (isKeyDown(event, ALLEGRO_KEY_BACKSPACE))
+    {
+        GAMESTATE = STATE_START;
+    }
+    if (isKeyDown(event, ALLEGRO_KEY_ESCAPE))
+    {
+        quit = true;
+    }
+}
+
+void Game::startRun()
+{
+    GAMESTATE = STATE_GAME;
+    gameScreen.newGame();
+}
+
+// A run in progress is given up first, so that its distance enters the table written at quit.
+void Game::endGame()
+{
     if (GAMESTATE == STATE_GAME)
     {
-        if (isKeyDown(event, ALLEGRO_KEY_X))
-        {
-            gameScreen.player.jump();
-        }
-        if (isKeyDown(event, ALLEGRO_KEY_COMMA))
-        {
-            gameScreen.player.die();
-        }
-        if (isKeyUp(event, ALLEGRO_KEY_X))
-        {
-            gameScreen.player.cancelJump();
-        }
+        gameScreen.player.die();
     }
-    if (GAMESTATE == STATE_OVER)
-    {
-        if (isKeyDown(event, ALLEGRO_KEY_SPACE))
-        {
-            GAMESTATE = STATE_GAME;
-            gameScreen.newGame();
-        }
-        if (isKeyDown(event, ALLEGRO_KEY_BACKSPACE))
-        {
-            GAMESTATE = STATE_START;
-        }
-        if (isKeyDown(event, ALLEGRO_KEY_ESCAPE))
-        {
-            quit = true;
-        }
-    }
+    quit = true;
 }
 
 void Game::update()
 {
-    if (GAMESTATE == STATE_START)
+    switch (GAMESTATE)
     {
+    case STATE_START:
         startScreen.update();
-    }
-    if (GAMESTATE == STATE_GAME)
-    {
+        break;
+    case STATE_GAME:
         gameScreen.update();
-    }
-    if (GAMESTATE == STATE_HIGHSCORE)
-    {
+        break;
+    case STATE_HIGHSCORE:
         highscoreScreen.update();
-    }
-    if (GAMESTATE == STATE_OVER)
-    {
+        break;
+    case STATE_OVER:
         gameOverScreen.update();
-    }
-    if (GAMESTATE == STATE_INSTRUCTIONS)
-    {
+        break;
+    case STATE_INSTRUCTIONS:
         instructionsScreen.update();
+        break;
     }
 }
 
 void Game::draw()
 {
-    if (GAMESTATE == STATE_START)
+    switch (GAMESTATE)
     {
+    case STATE_START:
         startScreen.draw();
-    }
-    if (GAMESTATE == STATE_GAME)
-    {
+        break;
+    case STATE_GAME:
         gameScreen.draw();
-    }
-    if (GAMESTATE == STATE_HIGHSCORE)
-    {
+        break;
+    case STATE_HIGHSCORE:
         highscoreScreen.draw();
-    }
-    if (GAMESTATE == STATE_OVER)
-    {
+        break;
+    case STATE_OVER:
         gameOverScreen.draw();
-    }
-    if (GAMESTATE == STATE_INSTRUCTIONS)
-    {
+        break;
+    case STATE_INSTRUCTIONS:
         instructionsScreen.draw();
+        break;
     }
+}
+
+void Game::catchStopSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : STOP_SIGNALS)
+    {
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+void Game::noteStopSignal(int)
+{
+    stopSignalled = 1;
 }
 
 bool Game::loop()
@@ -155,6 +216,11 @@ bool Game::handleNextEvent(bool refresh)
 {
     ALLEGRO_EVENT event;
     al_wait_for_event(Allegro::event_queue, &event);
+    if (stopSignalled)
+    {
+        stopSignalled = 0;
+        endGame();
+    }
     if (event.type == ALLEGRO_EVENT_TIMER)
     {
         refresh = true;

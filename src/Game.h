@@ -9,6 +9,8 @@
 
 #include <allegro5/allegro.h>
 
+#include <csignal>
+
 // The top-level object: the five screens, the screen state and the keys that change it.
 class Game
 {
@@ -26,10 +28,15 @@ public:
     Game();
     ~Game();
 
+    // SIGTERM, SIGINT and SIGHUP end the game as a closed window does, at the loop's next event
+    // (the timer wakes it 60 times a second).
+    static void catchStopSignals();
+
     void processEvent(ALLEGRO_EVENT& event);
     void update();
     void draw();
-    // Runs until the player quits, then writes the score table. Returns whether it was written.
+    // Runs until the player quits (Escape, a closed window or a stop signal), then writes the
+    // score table. Returns whether it was written.
     bool loop();
 
     // One pass of the loop: waits for an event, handles it and draws a frame when one is due.
@@ -46,5 +53,18 @@ private:
     GameOverScreen gameOverScreen;
     InstructionsScreen instructionsScreen;
 
+    // Set by the signal handler, which may do nothing else safely; read by the loop.
+    static volatile std::sig_atomic_t stopSignalled;
+
+    static void noteStopSignal(int signalNumber);
+
+    void processStartScreenKey(const ALLEGRO_EVENT& event);
+    void processHighscoreScreenKey(const ALLEGRO_EVENT& event);
+    void processInstructionsScreenKey(const ALLEGRO_EVENT& event);
+    void processRunKey(const ALLEGRO_EVENT& event);
+    void processGameOverScreenKey(const ALLEGRO_EVENT& event);
+    void startRun();
+    // Quits as Escape on the start screen does, from any screen.
+    void endGame();
     void drawFrame();
 };

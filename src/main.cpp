@@ -13,6 +13,8 @@ bool startUp()
     {
         Allegro::initialize();
         GameContent::loadContent();
+        // The window exists before the pictures load, so it gets its icon once they have.
+        al_set_display_icon(Allegro::display, GameContent::BMP_WINDOW_ICON);
         return true;
     }
     catch (const StartupError& error)
@@ -32,6 +34,7 @@ int main()
     }
     // The game must be built after the assets: its screens take their bitmaps when constructed.
     Game game;
+    Game::catchStopSignals();
     const bool scoresSaved = game.loop();
     Allegro::shutdown();
     return scoresSaved ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +118,48 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"OverEnterDoesNothing", Game::STATE_OVER, DOWN, ALLEGRO_KEY_ENTER, Game::STATE_OVER, false},
         KeyCase{"OverCommaDoesNothing", Game::STATE_OVER, DOWN, ALLEGRO_KEY_COMMA, Game::STATE_OVER, false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+struct CloseCase
+{
+    const char* name;
+    short state;
+    short expectedState;
+    bool recordsTheRun;
+};
+
+void PrintTo(const CloseCase& closeCase, std::ostream* out)
+{
+    *out << closeCase.name;
+}
+
+class GameClose : public GameTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+// The window manager's close request quits from every screen; a run in progress is given up
+// first, so its distance is in the table written at quit.
+TEST_P(GameClose, QuitsFromEveryScreenAndKeepsTheRunInProgress)
+{
+    const CloseCase& close = GetParam();
+    enterState(close.state);
+    std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), 0);
+    Allegro::PLAYER_SCORE = 37.5f;
+    ALLEGRO_EVENT event{};
+    event.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
+    game->processEvent(event);
+    EXPECT_TRUE(game->hasQuit());
+    EXPECT_EQ(Game::GAMESTATE, close.expectedState);
+    EXPECT_EQ(Highscores::ordenedHighscores[0], close.recordsTheRun ? 37 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllScreens, GameClose,
+    ::testing::Values(CloseCase{"Start", Game::STATE_START, Game::STATE_START, false},
+                      CloseCase{"Instructions", Game::STATE_INSTRUCTIONS, Game::STATE_INSTRUCTIONS, false},
+                      CloseCase{"Highscores", Game::STATE_HIGHSCORE, Game::STATE_HIGHSCORE, false},
+                      CloseCase{"Run", Game::STATE_GAME, Game::STATE_OVER, true},
+                      CloseCase{"GameOver", Game::STATE_OVER, Game::STATE_OVER, false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, TimerEventsNeverChangeTheScreen)
 {
@@ -262,7 +305,7 @@ TEST_F(GameLoopTest, EscapeEndsTheLoopAndWritesTheTable)
 {
     emit(timerEvent());
     emit(keyEvent(DOWN, ALLEGRO_KEY_ESCAPE));
-    Highscores::ordenedHighscores[0] = 321;
+    Game::highscores.saveNewScore(321);
     EXPECT_TRUE(game->loop());
     EXPECT_TRUE(game->hasQuit());
     std::ifstream file("highscores.txt");
@@ -279,5 +322,37 @@ TEST_F(GameLoopTest, ATableThatCannotBeWrittenAtQuitIsReported)
     EXPECT_FALSE(game->loop());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "icerunner: could not save high scores to highscores.txt: Is a directory\n");
+    EXPECT_EQ(Game::highscores.saveFailureLine(), "COULD NOT SAVE THE SCORES: IS A DIRECTORY");
+
+    std::filesystem::remove("highscores.txt");
+    EXPECT_TRUE(Game::highscores.writeFileOrReport());
+    EXPECT_EQ(Game::highscores.saveFailureLine(), "");
+}
+
+// Stop signals are only noted by their handler; the loop acts on them at its next event as on a
+// closed window, so a run in progress is recorded.
+TEST_F(GameLoopTest, AStopSignalEndsTheRunAndQuitsAtTheNextEvent)
+{
+    Game::catchStopSignals();
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+    {
+        delete game;
+        game = new Game();
+        enterState(Game::STATE_GAME);
+        Allegro::PLAYER_SCORE = 12.0f + signalNumber;
+        std::raise(signalNumber);
+        EXPECT_FALSE(game->hasQuit());
+        emit(timerEvent());
+        game->handleNextEvent(false);
+        EXPECT_TRUE(game->hasQuit()) << "signal " << signalNumber;
+        EXPECT_EQ(Game::GAMESTATE, Game::STATE_OVER);
+        EXPECT_EQ(std::count(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores),
+                             12 + signalNumber),
+                  1);
+    }
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+    {
+        std::signal(signalNumber, SIG_DFL);
+    }
 }
 }
