@@ -1,5 +1,6 @@
 #include "HighscoreScreen.h"
 
+#include "Game.h"
 #include "GameContent.h"
 #include "Highscores.h"
 #include "allegro.h"
@@ -21,4 +22,6 @@ void HighscoreScreen::draw()
                       Highscores::ordenedHighscores[i]);
     }
     al_draw_text(Allegro::fontGameOver, white, 640, 540, ALLEGRO_ALIGN_LEFT, "[BACKSPACE] - STARTSCREEN");
+    al_draw_text(Allegro::fontGameOver, white, 640, 540 + al_get_font_line_height(Allegro::fontGameOver) * 2,
+                 ALLEGRO_ALIGN_LEFT, Game::highscores.saveFailureLine().c_str());
 }

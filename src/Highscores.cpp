@@ -1,9 +1,12 @@
 #include "Highscores.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 
@@ -12,8 +15,10 @@ int Highscores::ordenedHighscores[Highscores::SIZE];
 namespace
 {
 const char* const FILE_NAME = "highscores.txt";
-// Written first and renamed over the table, so the table is never seen half-written.
-const char* const TEMPORARY_FILE_NAME = "highscores.txt.tmp";
+// Locked by every copy while it reads and replaces the table; it stays, empty, beside the table.
+const char* const LOCK_FILE_NAME = "highscores.txt.lock";
+// Read and write for everyone the umask lets through, as for any file a program makes.
+const mode_t FILE_MODE = 0666;
 
 // The reason the last system call gave; a stream can fail without one.
 std::error_code systemReason()
@@ -21,15 +26,68 @@ std::error_code systemReason()
     return std::error_code(errno != 0 ? errno : EIO, std::system_category());
 }
 
-std::error_code flushToDisk(const char* path, int flags)
+// Written first and renamed over the table, so the table is never seen half-written. The process
+// id makes it this copy's own, so two copies never write into one temporary file.
+std::string temporaryFileName()
 {
-    const int descriptor = open(path, flags);
+    return std::string(FILE_NAME) + "." + std::to_string(getpid()) + ".tmp";
+}
+
+std::string tableText()
+{
+    std::string text;
+    for (int score : Highscores::ordenedHighscores)
+    {
+        text += std::to_string(score) + "\n";
+    }
+    return text;
+}
+
+std::error_code writeAll(int descriptor, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size())
+    {
+        const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0 && errno != EINTR)
+        {
+            return systemReason();
+        }
+        written += count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+    return std::error_code();
+}
+
+// Writes and syncs the whole text, so that the rename that follows never shows a short file.
+std::error_code writeFileToDisk(const std::string& name, const std::string& text)
+{
+    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FILE_MODE);
+    if (descriptor < 0)
+    {
+        return systemReason();
+    }
+    std::error_code error = writeAll(descriptor, text);
+    if (!error && fsync(descriptor) != 0)
+    {
+        error = systemReason();
+    }
+    if (close(descriptor) != 0 && !error)
+    {
+        error = systemReason();
+    }
+    return error;
+}
+
+// A file system that cannot sync a folder answers EINVAL; the rename is then as safe as it gets.
+std::error_code flushFolderToDisk()
+{
+    const int descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
     {
         return systemReason();
     }
     std::error_code error;
-    if (fsync(descriptor) != 0)
+    if (fsync(descriptor) != 0 && errno != EINVAL)
     {
         error = systemReason();
     }
@@ -37,81 +95,108 @@ std::error_code flushToDisk(const char* path, int flags)
     return error;
 }
 
-// A file system that cannot sync a folder answers EINVAL; the rename is then as safe as it gets.
-std::error_code flushFolderToDisk()
+// Returns the locked file's descriptor, or -1 with the reason; closing it releases the lock.
+int lockTableFile(std::error_code& error)
 {
-    const std::error_code error = flushToDisk(".", O_RDONLY | O_DIRECTORY);
-    return error == std::errc::invalid_argument ? std::error_code() : error;
+    const int descriptor = open(LOCK_FILE_NAME, O_RDWR | O_CREAT | O_CLOEXEC, FILE_MODE);
+    if (descriptor < 0)
+    {
+        error = systemReason();
+        return -1;
+    }
+    while (flock(descriptor, LOCK_EX) != 0)
+    {
+        if (errno != EINTR)
+        {
+            error = systemReason();
+            close(descriptor);
+            return -1;
+        }
+    }
+    return descriptor;
 }
 }
 
 Highscores::Highscores()
 {
+    // A table that cannot be read starts empty; the first write reports why.
     readFile();
 }
 
 Highscores::~Highscores()
 {
-    if (ofileHS.is_open())
-    {
-        ofileHS.close();
-    }
     if (ifileHS.is_open())
     {
         ifileHS.close();
     }
 }
 
-void Highscores::readFile()
+// A missing file is an empty table. The table in memory is replaced only by one that was read.
+std::error_code Highscores::readFile()
 {
-    std::fill(std::begin(ordenedHighscores), std::end(ordenedHighscores), 0);
+    std::array<int, SIZE> table{};
+    errno = 0;
     ifileHS.open(FILE_NAME);
-    for (int i = 0; i < SIZE; ++i)
+    if (!ifileHS.is_open())
+    {
+        ifileHS.clear();
+        if (errno != ENOENT)
+        {
+            return systemReason();
+        }
+    }
+    for (int& slot : table)
     {
         // A failed extraction (a word, the end of the file, a number too large for an int)
         // ends the reading and leaves the slot at 0.
-        int score;
-        if (!(ifileHS >> score))
+        if (!(ifileHS >> slot))
         {
+            slot = 0;
             break;
         }
-        ordenedHighscores[i] = score;
     }
     ifileHS.close();
+    ifileHS.clear();
+    std::copy(table.begin(), table.end(), std::begin(ordenedHighscores));
+    return std::error_code();
 }
 
 std::error_code Highscores::writeFile()
 {
-    std::error_code error = writeTemporaryFile();
-    if (!error)
+    const int lock = lockTableFile(lastWriteError);
+    if (lock >= 0)
     {
-        error = flushToDisk(TEMPORARY_FILE_NAME, O_RDONLY);
+        lastWriteError = mergeAndReplaceFile();
+        close(lock);
     }
-    if (!error && std::rename(TEMPORARY_FILE_NAME, FILE_NAME) != 0)
+    return lastWriteError;
+}
+
+std::error_code Highscores::mergeAndReplaceFile()
+{
+    std::error_code error = readFile();
+    if (error)
+    {
+        return error;
+    }
+    for (int score : unsavedScores)
+    {
+        insert(score);
+    }
+    const std::string temporaryName = temporaryFileName();
+    error = writeFileToDisk(temporaryName, tableText());
+    if (!error && std::rename(temporaryName.c_str(), FILE_NAME) != 0)
     {
         error = systemReason();
     }
     if (error)
     {
         // unlink, not remove: a folder of that name is not ours to delete.
-        unlink(TEMPORARY_FILE_NAME);
+        unlink(temporaryName.c_str());
         return error;
     }
+    unsavedScores.clear();
     return flushFolderToDisk();
-}
-
-std::error_code Highscores::writeTemporaryFile()
-{
-    errno = 0;
-    ofileHS.open(TEMPORARY_FILE_NAME, std::ios::out | std::ios::trunc);
-    for (int score : ordenedHighscores)
-    {
-        ofileHS << score << std::endl;
-    }
-    ofileHS.close();
-    const std::error_code error = ofileHS.fail() ? systemReason() : std::error_code();
-    ofileHS.clear();
-    return error;
 }
 
 bool Highscores::writeFileOrReport()
@@ -126,7 +211,25 @@ bool Highscores::writeFileOrReport()
 
 void Highscores::saveNewScore(int newScore)
 {
-    int carried = newScore;
+    insert(newScore);
+    unsavedScores.push_back(newScore);
+}
+
+std::string Highscores::saveFailureLine() const
+{
+    if (!lastWriteError)
+    {
+        return "";
+    }
+    std::string line = "COULD NOT SAVE THE SCORES: " + lastWriteError.message();
+    std::transform(line.begin(), line.end(), line.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return line;
+}
+
+void Highscores::insert(int score)
+{
+    int carried = score;
     for (int& slot : ordenedHighscores)
     {
         if (slot < carried)

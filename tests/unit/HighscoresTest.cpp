@@ -3,12 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -37,6 +49,31 @@ Table currentTable()
 void setTable(const Table& table)
 {
     std::copy(table.begin(), table.end(), std::begin(Highscores::ordenedHighscores));
+}
+
+std::set<std::string> folderContents()
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+    {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+int temporaryFilesLeft()
+{
+    const std::set<std::string> names = folderContents();
+    return static_cast<int>(std::count_if(names.begin(), names.end(), [](const std::string& name) {
+        return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+    }));
+}
+
+std::string inCapitals(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
 }
 
 struct LoadCase
@@ -135,15 +172,16 @@ protected:
 
 TEST_F(HighscoresWrite, WritesTenLinesAndReadsThemBack)
 {
+    writeScoreFile("300\n-4\n-5\n-6\n-7\n-8\n-9\n-10\n-11\n-12\n");
     Highscores highscores;
-    setTable({512, 300, -4});
+    highscores.saveNewScore(512);
     ASSERT_EQ(highscores.writeFile(), std::error_code());
-    EXPECT_EQ(readScoreFile(), "512\n300\n-4\n0\n0\n0\n0\n0\n0\n0\n");
-    EXPECT_FALSE(std::filesystem::exists("highscores.txt.tmp"));
+    EXPECT_EQ(readScoreFile(), "512\n300\n-4\n-5\n-6\n-7\n-8\n-9\n-10\n-11\n");
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"highscores.txt", "highscores.txt.lock"}));
 
     setTable({});
     Highscores reloaded;
-    EXPECT_EQ(currentTable(), (Table{512, 300, -4}));
+    EXPECT_EQ(currentTable(), (Table{512, 300, -4, -5, -6, -7, -8, -9, -10, -11}));
 }
 
 TEST_F(HighscoresWrite, TwelveNumbersBecomeTenLines)
@@ -154,14 +192,23 @@ TEST_F(HighscoresWrite, TwelveNumbersBecomeTenLines)
     EXPECT_EQ(readScoreFile(), "12\n11\n10\n9\n8\n7\n6\n5\n4\n3\n");
 }
 
-TEST_F(HighscoresWrite, ATemporaryFileThatCannotBeMadeLeavesTheOldTable)
+// A full disk, as a limit on the size of the files this process writes.
+TEST_F(HighscoresWrite, ATemporaryFileThatCannotBeFilledLeavesTheOldTable)
 {
     writeScoreFile("5\n4\n");
-    std::filesystem::create_directory("highscores.txt.tmp");
     Highscores highscores;
     highscores.saveNewScore(9);
-    EXPECT_EQ(highscores.writeFile(), std::errc::is_a_directory);
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit tiny{4, limit.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const std::error_code error = highscores.writeFile();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(error, std::errc::file_too_large);
     EXPECT_EQ(readScoreFile(), "5\n4\n");
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"highscores.txt", "highscores.txt.lock"}));
 }
 
 // Ways a working folder can refuse the file, even to root.
@@ -185,7 +232,7 @@ protected:
     {
         std::filesystem::create_directories(scratch.path());
         std::filesystem::current_path(scratch.path());
-        std::filesystem::remove_all("highscores.txt.tmp");
+        std::filesystem::remove_all("highscores.txt.lock");
         std::filesystem::remove_all("highscores.txt");
     }
 };
@@ -196,13 +243,14 @@ TEST_P(HighscoresWriteFailure, IsReportedWithTheSystemsReasonAndMendedByTheNextW
     Highscores highscores;
     highscores.saveNewScore(70);
     GetParam().spoil();
+    const std::string reason = std::make_error_code(GetParam().reason).message();
     EXPECT_EQ(highscores.writeFile(), GetParam().reason);
-    EXPECT_FALSE(std::filesystem::is_regular_file("highscores.txt.tmp"));
+    EXPECT_EQ(temporaryFilesLeft(), 0);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(highscores.writeFileOrReport());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "icerunner: could not save high scores to highscores.txt: " +
-                  std::make_error_code(GetParam().reason).message() + "\n");
+              "icerunner: could not save high scores to highscores.txt: " + reason + "\n");
+    EXPECT_EQ(highscores.saveFailureLine(), "COULD NOT SAVE THE SCORES: " + inCapitals(reason));
 
     mend();
     highscores.saveNewScore(90);
@@ -210,16 +258,167 @@ TEST_P(HighscoresWriteFailure, IsReportedWithTheSystemsReasonAndMendedByTheNextW
     EXPECT_TRUE(highscores.writeFileOrReport());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(readScoreFile(), "90\n70\n0\n0\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(highscores.saveFailureLine(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, HighscoresWriteFailure,
     ::testing::Values(
-        FailureCase{"TemporaryNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt.tmp"); },
+        FailureCase{"LockNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt.lock"); },
                     std::errc::is_a_directory},
         FailureCase{"TableNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt"); },
                     std::errc::is_a_directory},
         FailureCase{"WorkingFolderIsGone", [] { std::filesystem::remove_all(std::filesystem::current_path()); },
                     std::errc::no_such_file_or_directory}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A copy of the game in the shared folder. The table in memory is a process's own, so each copy
+// keeps its own and puts it in place while it acts.
+class Copy
+{
+public:
+    void start()
+    {
+        highscores = std::make_unique<Highscores>();
+        table = currentTable();
+    }
+
+    // As the runner's death records and saves a run.
+    void endRun(int distance)
+    {
+        act([this, distance] {
+            highscores->saveNewScore(distance);
+            EXPECT_EQ(highscores->writeFile(), std::error_code());
+        });
+    }
+
+    void quit()
+    {
+        act([this] { EXPECT_EQ(highscores->writeFile(), std::error_code()); });
+    }
+
+private:
+    std::unique_ptr<Highscores> highscores;
+    Table table{};
+
+    template <typename Action>
+    void act(Action action)
+    {
+        setTable(table);
+        action();
+        table = currentTable();
+    }
+};
+
+struct OrderCase
+{
+    const char* name;
+    // "sA" starts copy A, "eA44" ends one of its runs at 44 m, "qA" quits it.
+    const char* steps;
+};
+
+void PrintTo(const OrderCase& orderCase, std::ostream* out)
+{
+    *out << orderCase.name << ": " << orderCase.steps;
+}
+
+class HighscoresCopies : public ::testing::TestWithParam<OrderCase>
+{
+protected:
+    TestAllegro::ScratchDir scratch;
+};
+
+// Every run of either copy is in the file at the end, however the runs and quits interleave.
+TEST_P(HighscoresCopies, KeepEveryRunOfBothCopies)
+{
+    std::map<char, Copy> copies;
+    std::vector<int> distances;
+    std::istringstream steps(GetParam().steps);
+    std::string step;
+    while (steps >> step)
+    {
+        Copy& copy = copies[step[1]];
+        if (step[0] == 's')
+        {
+            copy.start();
+        }
+        else if (step[0] == 'e')
+        {
+            distances.push_back(std::stoi(step.substr(2)));
+            copy.endRun(distances.back());
+        }
+        else
+        {
+            copy.quit();
+        }
+    }
+    std::sort(distances.begin(), distances.end(), std::greater<int>());
+    distances.resize(Highscores::SIZE);
+    std::string expected;
+    for (int distance : distances)
+    {
+        expected += std::to_string(distance) + "\n";
+    }
+    EXPECT_EQ(readScoreFile(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, HighscoresCopies,
+    ::testing::Values(
+        OrderCase{"BothRunThenQuitInTurn", "sA sB eA44 eB21 qA qB"},
+        OrderCase{"TheFirstToStartQuitsLast", "sB sA eA44 eB21 qA qB"},
+        OrderCase{"RunsInTheOtherOrder", "sA sB eB21 eA44 qB qA"},
+        OrderCase{"OneQuitsBeforeTheOtherRuns", "sA sB eA44 qA eB21 qB"},
+        OrderCase{"OneEndsBeforeTheOtherStarts", "sA eA44 qA sB eB21 qB"},
+        OrderCase{"TheOtherStartsBetweenRuns", "sA eA44 sB eB21 eA30 qB qA"},
+        OrderCase{"AQuitterWithoutRuns", "sA sB eB21 eB25 qA qB"},
+        OrderCase{"MoreRunsThanTheTableHolds",
+                  "sA sB eA1 eA2 eA3 eA4 eA5 eB50 eA6 eA7 eA8 eA9 eA10 eA11 eB60 qB qA"}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// Two copies quitting at the same moment, over and over: real processes, let go together, each
+// with a run the other has not seen. The file is always whole and holds every run.
+TEST(HighscoresCopiesAtOnce, NeitherLosesTheOthersScoreNorLeavesAPartFile)
+{
+    TestAllegro::ScratchDir scratch;
+    const int rounds = 40;
+    const int copies = 2;
+    for (int round = 1; round <= rounds; ++round)
+    {
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < copies; ++copy)
+        {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+            {
+                close(go[1]);
+                Highscores highscores;
+                highscores.saveNewScore(round * copies + copy);
+                char nothing;
+                // Returns when the test closes its end: both copies write at once.
+                (void)!read(go[0], &nothing, 1);
+                _exit(highscores.writeFile() ? 1 : 0);
+            }
+            children.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t child : children)
+        {
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        std::string expected;
+        for (int slot = 0; slot < Highscores::SIZE; ++slot)
+        {
+            const int distance = round * copies + copies - 1 - slot;
+            expected += std::to_string(distance >= copies ? distance : 0) + "\n";
+        }
+        ASSERT_EQ(readScoreFile(), expected) << "round " << round;
+    }
+}
 }
