@@ -16,7 +16,7 @@ PACKAGE_PACKAGES=(
 )
 TEST_PACKAGES=(
     libgtest-dev libbenchmark-dev
-    xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri
+    xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri openbox wmctrl
     pulseaudio pulseaudio-utils
     python3 python3-pil python3-numpy vorbis-tools
     lintian desktop-file-utils appstream

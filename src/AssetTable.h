@@ -34,7 +34,9 @@
     PICTURE(BMP_GAME_OBSTACLE6, "img\\obstacle6.png")                                                       \
     PICTURE(BMP_GAME_SNOWBALL, "img\\snowball.png", 2)                                                      \
     PICTURE(BMP_GAME_ICESPIKE, "img\\icespike.png", 1, 0, SCREEN_HEIGHT, "the ice spike")                   \
-    PICTURE(BMP_GAME_ICESPIKE_WARN, "img\\icespike_warning.png")
+    PICTURE(BMP_GAME_ICESPIKE_WARN, "img\\icespike_warning.png")                                              \
+    /* The window's icon: the menu icon at twice its drawn size. */                                        \
+    PICTURE(BMP_WINDOW_ICON, "img\\icon.png")
 
 #define ICERUNNER_SOUNDS(SOUND)                                      \
     SOUND(WAV_PLAYER_JUMP, "audio\\xjump.wav", ONCE)                 \

@@ -26,6 +26,7 @@ ALLEGRO_BITMAP* GameContent::BMP_GAME_OBSTACLE6 = nullptr;
 ALLEGRO_BITMAP* GameContent::BMP_GAME_SNOWBALL = nullptr;
 ALLEGRO_BITMAP* GameContent::BMP_GAME_ICESPIKE = nullptr;
 ALLEGRO_BITMAP* GameContent::BMP_GAME_ICESPIKE_WARN = nullptr;
+ALLEGRO_BITMAP* GameContent::BMP_WINDOW_ICON = nullptr;
 
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_JUMP = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_HIT = nullptr;

@@ -26,6 +26,8 @@ namespace
 {
 const int SAMPLE_VOICES = 8;
 const char* const FONT_FILE = "fp_default.ttf";
+// As the desktop's menu names the game; the library would use the program's file name.
+const char* const WINDOW_TITLE = "Ice Runner";
 const int FONT_SIZE = 25;
 
 void require(bool succeeded, const char* what)
@@ -56,6 +58,7 @@ void Allegro::initialize()
 
 void Allegro::construct()
 {
+    al_set_new_window_title(WINDOW_TITLE);
     display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
     require(display != nullptr, "the 1280 x 720 window could not be created");
     al_clear_to_color(al_map_rgb(0, 0, 0));

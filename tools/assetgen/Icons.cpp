@@ -38,8 +38,9 @@ void fillRoundedSquare(Canvas& icon)
         }
     }
 }
+}
 
-Canvas drawIcon()
+Canvas Icons::icon()
 {
     Canvas icon(DRAWN_SIZE, DRAWN_SIZE);
     fillRoundedSquare(icon);
@@ -48,12 +49,11 @@ Canvas drawIcon()
     icon.blit(runner, (DRAWN_SIZE - runner.width()) / 2, FLOOR_TOP + 1 - runner.height());
     return icon;
 }
-}
 
 void writeIcons(const std::string& themeFolder)
 {
     al_init_image_addon();
-    const Canvas icon = drawIcon();
+    const Canvas icon = Icons::icon();
     for (int size : SIZES)
     {
         const std::string folder = themeFolder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "Icons.h"
 #include "ImageFile.h"
 #include "Props.h"
 #include "Runner.h"
@@ -36,5 +37,6 @@ void writePictures(const std::string& folder)
     saveImage(Props::snowballStrip(), PIXEL, files.path(Id::BMP_GAME_SNOWBALL));
     saveImage(Props::iceSpike(), PIXEL, files.path(Id::BMP_GAME_ICESPIKE));
     saveImage(Props::spikeWarning(), PIXEL, files.path(Id::BMP_GAME_ICESPIKE_WARN));
+    saveImage(Icons::icon(), PIXEL, files.path(Id::BMP_WINDOW_ICON));
     files.requireEvery(AssetTable::PICTURES);
 }

@@ -2,5 +2,5 @@
 
 #include <string>
 
-// Draws the nineteen pictures the game loads into the given folder.
+// Draws the twenty pictures the game loads into the given folder.
 void writePictures(const std::string& folder);
