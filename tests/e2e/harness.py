@@ -17,6 +17,7 @@ import numpy as np
 from PIL import Image
 
 WIDTH, HEIGHT = 1280, 720
+DESKTOP_SIZE = 1920, 1080
 SAMPLE_RATE = 44100
 # A fixed latency for the recording: left to the server, it drifts by up to half a second in a
 # run on an idle machine, and the times between sounds in the recording with it.
@@ -26,6 +27,7 @@ SINK = "e2e"
 # Screens are polled this often; a screenshot itself takes about a tenth of a second.
 POLL_INTERVAL = 0.05
 HERE = os.path.dirname(os.path.abspath(__file__))
+WINDOW_TITLE = "Ice Runner"
 
 
 class SandboxError(AssertionError):
@@ -121,15 +123,17 @@ class Sandbox:
     """One game process with its own Xvfb, its own PulseAudio (unless sound is off) and a
     scratch working folder. Use as a context manager."""
 
-    def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="game"):
+    def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="game", window_manager=False):
         """files maps paths under the working folder (such as "img/platform.png") to the bytes
-        to put there instead of the game's own file, or to None to leave the file out."""
+        to put there instead of the game's own file, or to None to leave the file out. With
+        window_manager, openbox manages the windows, as a desktop's window manager does."""
         self.args = args
         self.highscores_text = highscores
         self.sound = sound
         self.files = files or {}
         self.seed = seed
         self.name = name
+        self.window_manager = window_manager
         self.processes = []
         self.game = None
         self.display = None
@@ -141,6 +145,8 @@ class Sandbox:
         try:
             self.workdir = self._make_workdir()
             self._start_xvfb()
+            if self.window_manager:
+                self._start_openbox()
             if self.sound:
                 self._start_pulseaudio()
                 self._start_recording()
@@ -212,7 +218,9 @@ class Sandbox:
     def _start_xvfb(self):
         reader, writer = os.pipe()
         try:
-            self._start(["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+            # A window manager frames the window, and shrinks a frame that does not fit the screen.
+            size = DESKTOP_SIZE if self.window_manager else (WIDTH, HEIGHT)
+            self._start(["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % size,
                          "-nolisten", "tcp", "-noreset"], "xvfb.log", pass_fds=(writer,))
         finally:
             os.close(writer)
@@ -221,6 +229,24 @@ class Sandbox:
         if not number:
             raise SandboxError("Xvfb did not start; see its log")
         self.display = ":" + number
+
+    def _x_env(self):
+        return dict(os.environ, DISPLAY=self.display, HOME=self._path("home"))
+
+    def _start_openbox(self):
+        self._start(["openbox", "--sm-disable"], "openbox.log", env=self._x_env())
+        wait_until(lambda: self.wmctrl("-m", check=False) is not None, 10, "the window manager")
+
+    def wmctrl(self, *arguments, check=True):
+        """Asks the window manager as a desktop does (wmctrl -c closes a window as its close
+        button does); returns the output, or None when wmctrl failed and check is false."""
+        result = subprocess.run(["wmctrl"] + list(arguments), env=self._x_env(), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        if result.returncode != 0:
+            if check:
+                raise SandboxError("wmctrl %s failed: %s" % (" ".join(arguments), result.stderr))
+            return None
+        return result.stdout
 
     def _pulse_env(self):
         env = dict(os.environ, XDG_RUNTIME_DIR=self._path("runtime"), HOME=self._path("home"),
@@ -303,7 +329,7 @@ class Sandbox:
         """Waits until the game's window is mapped and gives it the keyboard focus."""
         def mapped_window():
             self.require_running()
-            result = self._xdotool("search", "--onlyvisible", "--name", "^icerunner$", check=False)
+            result = self._xdotool("search", "--onlyvisible", "--name", "^%s$" % WINDOW_TITLE, check=False)
             return result.split()[0] if result.strip() else None
         self.window = wait_until(mapped_window, timeout, "the game's window")
         self._xdotool("windowfocus", "--sync", self.window)
@@ -336,9 +362,11 @@ class Sandbox:
         return time.monotonic()
 
     def screenshot(self):
-        """The whole screen as an H x W x 3 array of uint8."""
+        """The whole screen as an H x W x 3 array of uint8; under a window manager, which frames
+        and moves the window, the game's window alone."""
         path = self._path("screen.bmp")
-        subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", path], check=True,
+        window = self.window if self.window_manager else "root"
+        subprocess.run(["import", "-display", self.display, "-window", window, "-depth", "8", path], check=True,
                        stderr=subprocess.DEVNULL)
         with Image.open(path) as picture:
             return np.asarray(picture.convert("RGB"))

@@ -15,6 +15,7 @@ namespace
 {
 const int SIZES[] = {32, 64, 128, 256};
 const int DRAWN_SIZE = 32;
+const int WINDOW_ICON_SIZE = 64;
 // The runner's parka, as a little-endian ABGR word.
 const uint32_t PARKA = 0xff4b43d8;
 const uint32_t ALPHA = 0xff000000;
@@ -87,4 +88,16 @@ TEST(IconsTest, RoundedSquareWithTheRunnerInside)
     }
     EXPECT_LT(clear, DRAWN_SIZE) << "more than the corners is clear";
     EXPECT_GT(parka, 0) << "no runner in its red parka";
+}
+
+// The window shows the same icon as the menu, at the size of the menu's 64 px icon.
+TEST(IconsTest, TheWindowIconIsTheMenuIcon)
+{
+    const Icon menu = loadIcon(WINDOW_ICON_SIZE);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    ALLEGRO_BITMAP* window = al_load_bitmap((std::string(ICERUNNER_SOURCE_DIR) + "/img/icon.png").c_str());
+    ASSERT_NE(window, nullptr) << "img/icon.png does not decode";
+    const std::vector<uint32_t> pixels = TestAllegro::pixels(window);
+    al_destroy_bitmap(window);
+    EXPECT_EQ(pixels, menu.pixels);
 }
