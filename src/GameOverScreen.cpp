@@ -1,6 +1,6 @@
 #include "GameOverScreen.h"
 
-#include "Game.h"
+#include "SaveFailureNotice.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_primitives.h>
@@ -21,6 +21,5 @@ void GameOverScreen::draw()
     al_draw_text(Allegro::fontGameOver, white, 640, 540, ALLEGRO_ALIGN_LEFT, "[SPACE] - RETRY");
     al_draw_text(Allegro::fontGameOver, white, 640, lh + 540, ALLEGRO_ALIGN_LEFT, "[BACKSPACE] - STARTSCREEN");
     al_draw_text(Allegro::fontGameOver, white, 640, (lh + 270) * 2, ALLEGRO_ALIGN_LEFT, "[ESC] - EXIT");
-    al_draw_text(Allegro::fontGameOver, white, 640, 540 + lh * 4, ALLEGRO_ALIGN_LEFT,
-                 Game::highscores.saveFailureLine().c_str());
+    SaveFailureNotice::draw();
 }

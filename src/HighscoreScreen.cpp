@@ -1,8 +1,8 @@
 #include "HighscoreScreen.h"
 
-#include "Game.h"
 #include "GameContent.h"
 #include "Highscores.h"
+#include "SaveFailureNotice.h"
 #include "allegro.h"
 
 HighscoreScreen::HighscoreScreen() {}
@@ -22,6 +22,5 @@ void HighscoreScreen::draw()
                       Highscores::ordenedHighscores[i]);
     }
     al_draw_text(Allegro::fontGameOver, white, 640, 540, ALLEGRO_ALIGN_LEFT, "[BACKSPACE] - STARTSCREEN");
-    al_draw_text(Allegro::fontGameOver, white, 640, 540 + al_get_font_line_height(Allegro::fontGameOver) * 2,
-                 ALLEGRO_ALIGN_LEFT, Game::highscores.saveFailureLine().c_str());
+    SaveFailureNotice::draw();
 }
