@@ -16,8 +16,11 @@ from test_run import DEATH_TICK, DISTANCE, SEED
 LAUNCHER = "usr/games/icerunner"
 PLAYER_DIR = ".local/share/icerunner"
 # What the launcher and the game may leave in the player's data folder: links to the installed
-# pictures, sounds and font, and the score table.
-PLAYER_FILES = {"img", "audio", "fp_default.ttf", "highscores.txt"}
+# pictures, sounds and font, the score table and the lock file that copies of the game share.
+PLAYER_FILES = {"img", "audio", "fp_default.ttf", "highscores.txt", "highscores.txt.lock"}
+# Nobody's user and group, which root takes on to find a read-only folder read-only.
+NOBODY = 65534
+READ_ONLY_FAILURE = "icerunner: could not save high scores to highscores.txt: Permission denied"
 TABLE_SIZE = 10
 RUN_TIMEOUT = 30
 
@@ -92,6 +95,24 @@ class InstalledGame(Sandbox):
 
     def home_contents(self):
         return sorted(snapshot(self.player_home))
+
+    def start_read_only(self):
+        """Starts the launcher with the player's folder made read-only: as another user when this
+        is root, whom permissions do not stop."""
+        player = os.path.join(self.player_home, PLAYER_DIR)
+        for folder in (self.folder, self.player_home, os.path.dirname(os.path.dirname(player)),
+                       os.path.dirname(player)):
+            os.chmod(folder, 0o755)
+        os.chmod(player, 0o555)
+        command = [self.args.game]
+        if os.geteuid() == 0:
+            command = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"] + command
+        self.stdout_file = self._path("read-only.stdout")
+        self.stderr_file = self._path("read-only.stderr")
+        with open(self.stdout_file, "wb") as out, open(self.stderr_file, "wb") as err:
+            self.game = subprocess.Popen(command, cwd=self.workdir, env=self.game_env(), stdout=out, stderr=err,
+                                         stdin=subprocess.DEVNULL)
+        return self.game
 
 
 def launcher_failures(sandbox):
@@ -177,6 +198,21 @@ def look_at_the_table(sandbox, root, table):
     return session
 
 
+def start_in_a_read_only_folder(sandbox, root):
+    """A third start, with the player's folder read-only and its links right: the launcher leaves
+    them alone and the game starts; at quit it says that the table cannot be saved."""
+    session = Session(sandbox)
+    links_before = snapshot(os.path.join(sandbox.player_home, PLAYER_DIR))
+    sandbox.start_read_only()
+    sandbox.find_window()
+    sandbox.wait_for_screen(screens.is_showing(screens.load_picture(root, "startscreen.bmp")),
+                            "start screen in a read-only folder")
+    session.quit()
+    session.links_changed = snapshot(os.path.join(sandbox.player_home, PLAYER_DIR)) != links_before
+    os.chmod(os.path.join(sandbox.player_home, PLAYER_DIR), 0o755)
+    return session
+
+
 def main():
     args = harness.parse_arguments(arguments)
     harness.confirm_seed(args, SEED, death_tick=DEATH_TICK, distance=DISTANCE, obstacle_tick=-1, spike_tick=-1,
@@ -192,6 +228,7 @@ def main():
         tree_after_run = snapshot(sandbox.tree)
         expected_table = [DISTANCE] + [0] * (TABLE_SIZE - 1)
         second = look_at_the_table(sandbox, args.root, expected_table)
+        read_only = start_in_a_read_only_folder(sandbox, args.root)
         failures = launcher_failures(sandbox)
 
         def both_starts_quit_cleanly():
@@ -234,7 +271,14 @@ def main():
                 screens.require(not missing, "%s: %r does not say %r" % (case, lines[0], missing))
                 print("   %s: %s" % (case, lines[0]))
 
-        harness.run_checks([launcher_failures_say_why_in_one_line, both_starts_quit_cleanly, the_run_is_in_the_players_table, nothing_written_elsewhere,
+        def a_read_only_folder_with_the_right_links_starts():
+            screens.require(not read_only.links_changed, "the launcher changed the read-only folder")
+            screens.require(read_only.status == 1 and read_only.output.splitlines() == [READ_ONLY_FAILURE],
+                            "in a read-only folder the game exited with status %d and printed %r"
+                            % (read_only.status, read_only.output))
+
+        harness.run_checks([launcher_failures_say_why_in_one_line, a_read_only_folder_with_the_right_links_starts,
+                            both_starts_quit_cleanly, the_run_is_in_the_players_table, nothing_written_elsewhere,
                             no_build_paths_inside, a_second_start_keeps_the_scores])
 
 
