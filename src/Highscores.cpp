@@ -49,11 +49,15 @@ std::error_code writeAll(int descriptor, const std::string& text)
     while (written < text.size())
     {
         const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno != EINTR)
+        if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        if (count < 0)
         {
             return systemReason();
         }
-        written += count > 0 ? static_cast<std::size_t>(count) : 0;
+        written += static_cast<std::size_t>(count);
     }
     return std::error_code();
 }

@@ -100,6 +100,8 @@ RunEvents playRun(unsigned seed)
     srand(seed);
     GameScreen screen;
     GameScreenTest view(screen);
+    // The death merges the run into the score file as it stands; with none, the run comes first.
+    std::filesystem::remove("highscores.txt");
     std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), -1);
     Game::GAMESTATE = Game::STATE_GAME;
     screen.newGame();

@@ -33,10 +33,14 @@ def table_path(sandbox):
     return os.path.join(sandbox.workdir, "highscores.txt")
 
 
-def start(sandbox, root):
-    """Starts the game on an empty table and waits for the start screen."""
+def remove_table(sandbox):
     if os.path.isfile(table_path(sandbox)):
         os.remove(table_path(sandbox))
+
+
+def start(sandbox, root):
+    """Starts the game on an empty table and waits for the start screen."""
+    remove_table(sandbox)
     sandbox.start_game()
     sandbox.find_window()
     sandbox.wait_for_screen(screens.is_showing(screens.load_picture(root, "startscreen.bmp")), "start screen")
@@ -51,8 +55,8 @@ def to_instructions(sandbox, root):
 def to_run(sandbox, root):
     to_instructions(sandbox, root)
     sandbox.press("Return")
-    sandbox.wait_for_screen(lambda shot: not screens.is_showing(screens.load_picture(root, "instructionsscreen.bmp"))(shot),
-                            "run screen")
+    instructions = screens.is_showing(screens.load_picture(root, "instructionsscreen.bmp"))
+    sandbox.wait_for_screen(lambda shot: not instructions(shot), "run screen")
     time.sleep(RUN_SECONDS)
 
 
@@ -117,7 +121,7 @@ def main():
             quits.append(quit)
         quits[0].runs = 0
 
-        os.remove(table_path(sandbox))
+        remove_table(sandbox)
         os.mkdir(table_path(sandbox))
         start(sandbox, args.root)
         close_window(sandbox)
@@ -131,7 +135,8 @@ def main():
             screens.require(icon is not None, "no _NET_WM_ICON: %r" % properties)
             words = [int(word) for word in icon.split(",")]
             expected = icon_words(args.root)
-            screens.require(words[:2] == expected[:2], "the icon is %d x %d, not %d x %d" % tuple(words[:2] + expected[:2]))
+            screens.require(words[:2] == expected[:2],
+                            "the icon is %d x %d, not %d x %d" % tuple(words[:2] + expected[:2]))
             differing = sum(1 for seen, drawn in zip(words[2:], expected[2:]) if seen != drawn)
             screens.require(len(words) == len(expected) and differing == 0,
                             "the icon is not img/icon.png: %d of %d pixels differ" % (differing, len(expected) - 2))
@@ -145,7 +150,8 @@ def main():
                 scores = [int(line) for line in quit.table]
                 recorded = [score for score in scores if score > 0]
                 screens.require(len(recorded) == quit.runs and scores.count(0) == TABLE_SIZE - quit.runs,
-                                "%s: highscores.txt holds %r, not %d run(s) and zeros" % (quit.how, scores, quit.runs))
+                                "%s: highscores.txt holds %r, not %d run(s) and zeros"
+                                % (quit.how, scores, quit.runs))
                 print("   %s: %r" % (quit.how, recorded))
 
         def a_table_that_cannot_be_written_is_reported_at_close():

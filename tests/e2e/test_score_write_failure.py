@@ -1,5 +1,6 @@
 """A score file that cannot be written: the game says so in one line on standard error and on the
-game-over screen, and plays on with the table in memory, so the next run's end saves both scores once the folder is mended.
+game-over screen, and plays on with the table in memory, so the next run's end saves both scores
+once the folder is mended.
 A table that cannot be written at quit is reported too, and the game exits with status 1."""
 
 import os
@@ -28,7 +29,8 @@ class Observations:
 
 def play_run(sandbox, key, leaving, over):
     """Starts a run with `key`, waits until the screen `leaving` tells is gone, lets the run go
-    on a moment and ends it with the comma key; `over` names the game-over screen. Returns the game-over screen's lines of text."""
+    on a moment and ends it with the comma key; `over` names the game-over screen. Returns the
+    game-over screen's lines of text."""
     sandbox.press(key)
     sandbox.wait_for_screen(lambda shot: not leaving(shot), "run screen")
     time.sleep(RUN_SECONDS)
@@ -50,7 +52,8 @@ def main():
         sandbox.press("space")
         instructions = picture("instructionsscreen.bmp")
         sandbox.wait_for_screen(instructions, "instructions screen")
-        seen.over_after_failed_run = play_run(sandbox, "Return", instructions, "game-over screen after the failed write")
+        seen.over_after_failed_run = play_run(sandbox, "Return", instructions,
+                                              "game-over screen after the failed write")
         seen.error_after_failed_run = sandbox.stderr()
         seen.running_after_failed_run = sandbox.game.poll() is None
 
@@ -81,7 +84,8 @@ def main():
             # long line's widths may part by half a pixel a character; another reason differs by many.
             width, expected = line.right - line.left + 1, screens.text_width(args.root, FAILURE_LINE)
             screens.require(abs(width - expected) <= len(FAILURE_LINE) / 2,
-                            "the failed-save line is %d px wide, not about the %d px of %r" % (width, expected, FAILURE_LINE))
+                            "the failed-save line is %d px wide, not about the %d px of %r"
+                            % (width, expected, FAILURE_LINE))
             screens.require_lines(mended, 4, "game-over screen after the mended write")
 
         def next_write_saves_both_runs():
@@ -99,7 +103,8 @@ def main():
                             "standard error at exit holds %r" % seen.error_at_exit)
 
         harness.run_checks([failed_write_is_reported_and_the_game_goes_on,
-                            failed_write_is_shown_on_the_game_over_screen_until_a_write_succeeds, next_write_saves_both_runs,
+                            failed_write_is_shown_on_the_game_over_screen_until_a_write_succeeds,
+                            next_write_saves_both_runs,
                             failed_write_at_quit_exits_with_status_one])
 
 
