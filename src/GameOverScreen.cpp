@@ -16,8 +16,7 @@ void GameOverScreen::draw()
     int lh = al_get_font_line_height(Allegro::fontGameOver);
     ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
     al_draw_filled_rectangle(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, al_map_rgb(0, 0, 0));
-    al_draw_textf(Allegro::fontGameOver, white, 640, 360, ALLEGRO_ALIGN_CENTRE, "YOU RAN %.0fm",
-                  static_cast<double>(Allegro::PLAYER_SCORE));
+    al_draw_textf(Allegro::fontGameOver, white, 640, 360, ALLEGRO_ALIGN_CENTRE, "YOU RAN %im", Allegro::metresRun());
     al_draw_text(Allegro::fontGameOver, white, 640, 540, ALLEGRO_ALIGN_LEFT, "[SPACE] - RETRY");
     al_draw_text(Allegro::fontGameOver, white, 640, lh + 540, ALLEGRO_ALIGN_LEFT, "[BACKSPACE] - STARTSCREEN");
     al_draw_text(Allegro::fontGameOver, white, 640, (lh + 270) * 2, ALLEGRO_ALIGN_LEFT, "[ESC] - EXIT");

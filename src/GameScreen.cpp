@@ -77,6 +77,8 @@ void GameScreen::update()
     player.update();
     updateSnow();
     countDistance();
+    // After the distance, so that a run ended by a fall is recorded with the tick it fell in.
+    player.dieIfFallen();
     retireOldestPlatform();
     startSnowfall();
     startSnowball();
@@ -240,14 +242,15 @@ size_t GameScreen::passPlatforms()
     return contacts;
 }
 
-// No successor is ever more than a jump's height above its predecessor.
+// No successor is ever more than a jump's height above its predecessor, nor so high that a
+// runner standing on it is cut off by the window's top edge.
 void GameScreen::appendSuccessor()
 {
     const Platform& newest = platforms.back();
     if (newest.needNew())
     {
-        const int highestTop = static_cast<int>(newest.m_position.y - Player::MAX_JUMP_HEIGHT);
-        platforms.push_back(Platform(highestTop));
+        const int withinJump = static_cast<int>(newest.m_position.y - Player::MAX_JUMP_HEIGHT);
+        platforms.push_back(Platform(std::max(withinJump, HIGHEST_PLATFORM_TOP)));
     }
 }
 
@@ -343,9 +346,8 @@ void GameScreen::slowDown(float area)
 
 void GameScreen::drawDistance()
 {
-    const int metres = static_cast<int>(Allegro::PLAYER_SCORE);
     al_draw_textf(Allegro::fontGameOver, al_map_rgb(255, 255, 255), SCREEN_WIDTH, 0, ALLEGRO_ALIGN_RIGHT,
-                  "%im", metres);
+                  "%im", Allegro::metresRun());
 }
 
 // A snowfall lasts a number of drawn frames, not of ticks.

@@ -14,6 +14,9 @@
 class GameScreen
 {
 public:
+    // The highest top a new platform may have: a runner standing on it just fits below the window's top.
+    static constexpr int HIGHEST_PLATFORM_TOP = Player::STANDING_HEIGHT;
+
     Player player;
 
     GameScreen();

@@ -19,10 +19,8 @@ const int RUN_PACE = 4;
 const int JUMP_PACE = 6;
 // Updates the hit picture is shown after the hit tick.
 const int HIT_UPDATES = 10;
-// A landing leaves the frame's bottom this far inside the platform, so that standing keeps touching it.
-const float LANDING_SINK = 1.0f;
 // The taller jump frame sinks deeper, so the running frame that follows is as far inside.
-const float LANDING_SINK_JUMP = LANDING_SINK + RunnerSheets::JUMP_FRAME_EXTRA_HEIGHT;
+const int LANDING_SINK_JUMP = Player::LANDING_SINK + RunnerSheets::JUMP_FRAME_EXTRA_HEIGHT;
 }
 
 Player::Player()
@@ -85,6 +83,10 @@ void Player::update()
     {
         m_velocity.y += Allegro::GRAVITY;
     }
+}
+
+void Player::dieIfFallen()
+{
     if (m_position.y > SCREEN_HEIGHT)
     {
         die();
@@ -143,7 +145,7 @@ void Player::die()
         return;
     }
     m_alive = false;
-    Game::highscores.saveNewScore(static_cast<int>(Allegro::PLAYER_SCORE));
+    Game::highscores.saveNewScore(Allegro::metresRun());
     // Written now as well as at quit, so a run is not lost if the game is killed later.
     Game::highscores.writeFileOrReport();
     Game::GAMESTATE = Game::STATE_OVER;
@@ -195,7 +197,7 @@ bool Player::collide(Obstacle o)
 void Player::land(const Platform& p)
 {
     Audio::playOnce(GameContent::WAV_PLAYER_LAND);
-    const float sink = (m_state == PLAYER_JUMP) ? LANDING_SINK_JUMP : LANDING_SINK;
+    const int sink = (m_state == PLAYER_JUMP) ? LANDING_SINK_JUMP : LANDING_SINK;
     m_position.y = p.m_position.y - m_spriteH + sink;
     m_jumping = false;
     m_onGround = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RunnerSheets.h"
 #include "Sprite.h"
 
 class Platform;
@@ -10,6 +11,10 @@ class Player : public Sprite
 {
 public:
     static constexpr int MAX_JUMP_HEIGHT = 144;
+    // A landing leaves the frame's bottom this far inside the platform, so that standing keeps touching it.
+    static constexpr int LANDING_SINK = 1;
+    // How far a standing runner reaches above the top of its platform.
+    static constexpr int STANDING_HEIGHT = RunnerSheets::RUN_FRAME_HEIGHT - LANDING_SINK;
     static constexpr short PLAYER_RUN = 1;
     static constexpr short PLAYER_JUMP = 2;
     static constexpr short PLAYER_HIT = 3;
@@ -30,6 +35,8 @@ public:
 
     void init();
     void update();
+    // Ends the run once the runner's top is below the window.
+    void dieIfFallen();
     void draw();
     void move();
     void jump();

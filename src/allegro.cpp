@@ -39,6 +39,11 @@ void require(bool succeeded, const char* what)
 }
 }
 
+int Allegro::metresRun()
+{
+    return static_cast<int>(PLAYER_SCORE);
+}
+
 void Allegro::initialize()
 {
     require(al_install_system(ALLEGRO_VERSION_INT, atexit), "the Allegro library could not be initialised");

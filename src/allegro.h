@@ -22,6 +22,9 @@ public:
     static float PLAYER_ACCEL;
     static float PLAYER_SCORE;
 
+    // The distance run in whole metres, its fraction cut off: the one figure a run shows and records.
+    static int metresRun();
+
     static ALLEGRO_DISPLAY* display;
     static ALLEGRO_TIMER* timer;
     static ALLEGRO_EVENT_QUEUE* event_queue;

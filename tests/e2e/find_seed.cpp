@@ -6,6 +6,8 @@
 //
 // One line per seed, ticks counted from the first tick of the run, -1 for never:
 //   seed death_tick distance obstacle_tick obstacle_picture obstacle_y spike_tick snowball_tick snow_tick
+//   spike_in_tick
+// The spike is announced on spike_tick and comes into the window on spike_in_tick.
 // A snowfall lasts a number of drawn frames, so a run is only the same tick by tick until it snows.
 
 #include "Game.h"
@@ -28,6 +30,7 @@ public:
     explicit GameScreenTest(GameScreen& screen) : screen(screen) {}
 
     bool spikeAnnounced() const { return screen.icespikeActive; }
+    bool spikeInWindow() const { return screen.icespikeActive && screen.icespike.m_position.x <= SCREEN_WIDTH; }
     bool snowballInPlay() const { return screen.snowballActive; }
     bool snowing() const { return screen.snowTimer > 0; }
     const std::vector<Obstacle>& obstacles() const { return screen.obstacles; }
@@ -50,6 +53,7 @@ struct RunEvents
     int spikeTick = -1;
     int snowballTick = -1;
     int snowTick = -1;
+    int spikeInTick = -1;
 };
 
 int pictureNumber(ALLEGRO_BITMAP* picture)
@@ -111,6 +115,7 @@ RunEvents playRun(unsigned seed)
         screen.update();
         noteObstacle(events, view, tick);
         noteFirst(events.spikeTick, view.spikeAnnounced(), tick);
+        noteFirst(events.spikeInTick, view.spikeInWindow(), tick);
         noteFirst(events.snowballTick, view.snowballInPlay(), tick);
         noteFirst(events.snowTick, view.snowing(), tick);
         noteFirst(events.deathTick, Game::GAMESTATE == Game::STATE_OVER, tick);
@@ -139,12 +144,12 @@ int main(int argc, char** argv)
     }
     const unsigned first = static_cast<unsigned>(std::stoul(argv[2]));
     const unsigned count = static_cast<unsigned>(std::stoul(argv[3]));
-    std::printf("seed death_tick distance obstacle_tick obstacle_picture obstacle_y spike_tick snowball_tick snow_tick\n");
+    std::printf("seed death_tick distance obstacle_tick obstacle_picture obstacle_y spike_tick snowball_tick snow_tick spike_in_tick\n");
     for (unsigned seed = first; seed < first + count; ++seed)
     {
         const RunEvents e = playRun(seed);
-        std::printf("%u %d %d %d %d %d %d %d %d\n", seed, e.deathTick, e.distance, e.obstacleTick, e.obstaclePicture,
-                    e.obstacleY, e.spikeTick, e.snowballTick, e.snowTick);
+        std::printf("%u %d %d %d %d %d %d %d %d %d\n", seed, e.deathTick, e.distance, e.obstacleTick,
+                    e.obstaclePicture, e.obstacleY, e.spikeTick, e.snowballTick, e.snowTick, e.spikeInTick);
     }
     std::filesystem::remove_all(scratch);
     return 0;

@@ -32,7 +32,8 @@ def close(a, b, tolerance=3):
     return min((a - b) % screens.WIDTH, (b - a) % screens.WIDTH) <= tolerance
 
 
-def play(sandbox, root):
+def start_run(sandbox, root):
+    """Starts the game and a run from its menus; returns when the run was started."""
     sandbox.start_game()
     sandbox.find_window()
     start = screens.is_showing(screens.load_picture(root, "startscreen.bmp"))
@@ -40,7 +41,11 @@ def play(sandbox, root):
     sandbox.press("space")
     instructions = screens.is_showing(screens.load_picture(root, "instructionsscreen.bmp"))
     sandbox.wait_for_screen(instructions, "instructions screen")
-    started = sandbox.press("Return")
+    return sandbox.press("Return")
+
+
+def play(sandbox, root):
+    started = start_run(sandbox, root)
     shots = []
     for at in SHOTS_AT:
         time.sleep(max(0.0, started + at - time.monotonic()))

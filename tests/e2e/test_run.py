@@ -9,10 +9,11 @@ import screens
 from harness import Sandbox
 
 # Found with find_seed: in this run no obstacle, snowball, ice spike or snow appears before the
-# runner, left alone, falls out of the window on tick 422, 124 m out.
-SEED = 1700000185
+# runner, left alone, falls out of the window on tick 422, 129 m out; that tick takes the
+# distance past 129 m, so the run is recorded with the metres of the tick it fell in.
+SEED = 1700000196
 DEATH_TICK = 422
-DISTANCE = 124
+DISTANCE = 129
 TABLE_BEFORE = [90, 80, 70, 60, 50, 40, 20, 10, 5, 0]
 # The runner lands on the first platform within a second (tick 50 at most) and stands on it for
 # about five seconds more.
@@ -123,7 +124,7 @@ def main():
                             "highscores.txt holds %r while the game-over screen shows, not %r" % (table, expected))
 
         def game_over_shows_the_distance():
-            screens.check_game_over_screen(seen.over_shot, args.root, layout, [DISTANCE, DISTANCE + 1])
+            screens.check_game_over_screen(seen.over_shot, args.root, layout, [DISTANCE])
 
         def holding_x_lifts_the_runner():
             heights = [found for found in seen.heights_while_held if found is not None]

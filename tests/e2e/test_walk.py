@@ -130,9 +130,9 @@ def check_table(after, root):
 
 
 def check_game_over_lines(shots, layout, runs, root):
-    """Each game-over screen shows its run's distance, rounded where the table truncates."""
+    """Each game-over screen shows the distance of one of the runs, as the table holds it."""
     for shot in shots:
-        screens.check_game_over_screen(shot, root, layout, [d for run in runs for d in (run, run + 1)])
+        screens.check_game_over_screen(shot, root, layout, runs)
 
 
 def check_music(recording, root):

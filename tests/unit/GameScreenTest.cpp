@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "GameContent.h"
+#include "GameOverScreen.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_font.h>
@@ -15,6 +16,10 @@
 namespace
 {
 const ALLEGRO_COLOR CLEAR_COLOUR = al_map_rgb(10, 20, 30);
+// The world speed a run reaches after 2000 ticks and keeps.
+const float TOP_SPEED = -12.000229f;
+// Every run the tests end is over well within this many ticks.
+const int LONGEST_ENDED_RUN = 5000;
 
 class RunScreenTest : public GameScreenTest
 {
@@ -76,6 +81,24 @@ protected:
         return obstacle;
     }
 
+public:
+    void newRun()
+    {
+        screen->newGame();
+    }
+
+    // The runner stands on a long platform at top speed, a large obstacle a few ticks ahead.
+    void runIntoLargeObstacle()
+    {
+        screen->newGame();
+        holdWorldSpeed(TOP_SPEED);
+        usePlatforms({TestAllegro::platformAt(0, 400, 40)});
+        placeRunner(400 - TestAllegro::RUN_FRAME_H + Player::LANDING_SINK);
+        obstacles().assign({obstacleOfSize(100, 100, 200, 300)});
+        Allegro::PLAYER_SCORE = 1999.2f;
+    }
+
+protected:
     static bool runIsOver()
     {
         return Game::GAMESTATE == Game::STATE_OVER;
@@ -94,6 +117,23 @@ protected:
         al_clear_to_color(CLEAR_COLOUR);
         run.draw();
         return canvas;
+    }
+
+    // Pixels that differ between two canvases in the rows from `top` on, from `left` to the right edge.
+    static int differingPixels(ALLEGRO_BITMAP* a, ALLEGRO_BITMAP* b, int left, int top, int rows)
+    {
+        int differing = 0;
+        for (int y = top; y < top + rows; ++y)
+        {
+            for (int x = left; x < SCREEN_WIDTH; ++x)
+            {
+                unsigned char r1, g1, b1, r2, g2, b2;
+                al_unmap_rgb(al_get_pixel(a, x, y), &r1, &g1, &b1);
+                al_unmap_rgb(al_get_pixel(b, x, y), &r2, &g2, &b2);
+                differing += (r1 != r2 || g1 != g2 || b1 != b2);
+            }
+        }
+        return differing;
     }
 
     static bool isSnowGrey(ALLEGRO_COLOR colour)
@@ -169,18 +209,87 @@ TEST_F(RunScreenTest, DistanceShowsTruncatedMetresInTheTopRightCorner)
         al_set_target_bitmap(expected);
         al_clear_to_color(al_map_rgb(200, 220, 240));
         al_draw_text(Allegro::fontGameOver, al_map_rgb(255, 255, 255), SCREEN_WIDTH, 0, ALLEGRO_ALIGN_RIGHT, c.text);
-        int differing = 0;
-        for (int y = 0; y < lineHeight + 2; ++y)
+        EXPECT_EQ(differingPixels(frame, expected, SCREEN_WIDTH - 200, 0, lineHeight + 2), 0) << c.text;
+    }
+}
+
+struct EndedRun
+{
+    const char* name;
+    // Sets the run up; the run then goes on, with no key pressed, until it ends.
+    void (*setUp)(RunScreenTest& test);
+    // A fall ends the run on a tick that crosses a whole metre; the obstacle hit leaves a
+    // fraction of at least a half, which rounding would take up.
+    bool endsByFalling;
+};
+
+// A run whose runner is left alone falls off the end of the first platforms.
+void leftAloneFromSeed9(RunScreenTest& test)
+{
+    srand(9);
+    test.newRun();
+}
+
+void intoALargeObstacleAtTopSpeed(RunScreenTest& test)
+{
+    test.runIntoLargeObstacle();
+}
+
+const EndedRun ENDED_RUNS[] = {
+    {"a seeded run that falls", leftAloneFromSeed9, true},
+    {"a large obstacle at top speed", intoALargeObstacleAtTopSpeed, false},
+};
+
+// The counter in the frame after the last tick, the game-over line and the table entry are one
+// whole number: the distance with its fraction cut off, the last tick's metres included.
+TEST_F(RunScreenTest, CounterGameOverLineAndTableAgreeOnTheDistanceOfAnEndedRun)
+{
+    ALLEGRO_BITMAP* expected = TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    ALLEGRO_BITMAP* gameOver = TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const int lineHeight = al_get_font_line_height(Allegro::fontGameOver);
+    const ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
+    for (const EndedRun& run : ENDED_RUNS)
+    {
+        SCOPED_TRACE(run.name);
+        Game::GAMESTATE = Game::STATE_GAME;
+        std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), 0);
+        run.setUp(*this);
+        float before = 0;
+        for (int tick = 0; tick < LONGEST_ENDED_RUN && !runIsOver(); ++tick)
         {
-            for (int x = SCREEN_WIDTH - 200; x < SCREEN_WIDTH; ++x)
-            {
-                unsigned char r1, g1, b1, r2, g2, b2;
-                al_unmap_rgb(al_get_pixel(frame, x, y), &r1, &g1, &b1);
-                al_unmap_rgb(al_get_pixel(expected, x, y), &r2, &g2, &b2);
-                differing += (r1 != r2 || g1 != g2 || b1 != b2);
-            }
+            before = Allegro::PLAYER_SCORE;
+            screen->update();
         }
-        EXPECT_EQ(differing, 0) << c.text;
+        ASSERT_TRUE(runIsOver());
+        const int recorded = Highscores::ordenedHighscores[0];
+        const float distance = Allegro::PLAYER_SCORE;
+        ASSERT_EQ(player().m_position.y > SCREEN_HEIGHT, run.endsByFalling);
+        if (run.endsByFalling)
+        {
+            ASSERT_LT(static_cast<int>(before), static_cast<int>(distance)) << "the last tick crosses a metre";
+        }
+        else
+        {
+            ASSERT_GE(distance - static_cast<int>(distance), 0.5f) << "the fraction would round up";
+        }
+        EXPECT_EQ(recorded, static_cast<int>(distance));
+
+        const std::string metres = std::to_string(recorded) + "m";
+        al_set_target_bitmap(expected);
+        al_clear_to_color(al_map_rgb(200, 220, 240));
+        al_draw_text(Allegro::fontGameOver, white, SCREEN_WIDTH, 0, ALLEGRO_ALIGN_RIGHT, metres.c_str());
+        EXPECT_EQ(differingPixels(drawOnCanvas(*screen), expected, SCREEN_WIDTH - 200, 0, lineHeight + 2), 0)
+            << "the counter does not show " << metres;
+
+        al_set_target_bitmap(gameOver);
+        GameOverScreen().draw();
+        al_set_target_bitmap(expected);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        const std::string line = "YOU RAN " + metres;
+        al_draw_text(Allegro::fontGameOver, white, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, ALLEGRO_ALIGN_CENTRE,
+                     line.c_str());
+        EXPECT_EQ(differingPixels(gameOver, expected, 0, SCREEN_HEIGHT / 2, lineHeight), 0)
+            << "the game-over screen does not say " << line;
     }
 }
 
@@ -231,6 +340,75 @@ TEST_F(RunScreenTest, SuccessorJoinsAtTheRightEdgeNoHigherThanAJump)
             EXPECT_LE(successor.m_position.y, 719.0f - TestAllegro::TILE_H);
         }
     }
+}
+
+// A predecessor whose right end is at x = 1200 asks for a successor.
+void makeSuccessorDue(Platform& predecessor)
+{
+    predecessor.m_position.x = 1200.0f - predecessor.width();
+}
+
+// Near the top a successor's height is drawn into a narrower range; the draws themselves stay the
+// same, so a successor out of the bound's reach is the one it always was.
+TEST_F(RunScreenTest, SuccessorNearTheTopStaysLowEnoughForARunnerStandingOnIt)
+{
+    struct Case
+    {
+        int predecessorTop;
+        int highestTop;
+    };
+    const int bound = GameScreen::HIGHEST_PLATFORM_TOP;
+    const int lowestTop = SCREEN_HEIGHT - 1 - TestAllegro::TILE_H;
+    const Case cases[] = {{400, 400 - Player::MAX_JUMP_HEIGHT}, {bound + Player::MAX_JUMP_HEIGHT, bound},
+                          {bound + Player::MAX_JUMP_HEIGHT - 1, bound}, {150, bound}, {bound, bound}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("predecessor at " + std::to_string(c.predecessorTop));
+        const int withinJump = c.predecessorTop - Player::MAX_JUMP_HEIGHT;
+        int highest = lowestTop;
+        for (unsigned seed = 1; seed <= 2000; ++seed)
+        {
+            usePlatforms({TestAllegro::platformAt(0, c.predecessorTop, 10)});
+            makeSuccessorDue(platforms()[0]);
+            srand(seed);
+            const Platform unbounded(withinJump);
+            const int next = rand();
+            srand(seed);
+            appendSuccessor();
+            ASSERT_EQ(platforms().size(), 2u);
+            const Platform& successor = platforms()[1];
+            ASSERT_GE(successor.m_position.y, c.highestTop) << "seed " << seed;
+            ASSERT_LE(successor.m_position.y, lowestTop) << "seed " << seed;
+            EXPECT_EQ(successor.length, unbounded.length) << "seed " << seed;
+            EXPECT_EQ(rand(), next) << "seed " << seed << ": two draws, as before";
+            if (withinJump >= bound)
+            {
+                EXPECT_EQ(successor.m_position.y, unbounded.m_position.y) << "seed " << seed;
+            }
+            highest = std::min(highest, static_cast<int>(successor.m_position.y));
+        }
+        EXPECT_EQ(highest, c.highestTop) << "the whole range is drawn from";
+    }
+}
+
+// A long stream of successors, each the predecessor of the next: many come near the top, and a
+// runner standing on any of them is inside the window.
+TEST_F(RunScreenTest, LongStreamOfSuccessorsNeverRisesAboveTheBound)
+{
+    usePlatforms({TestAllegro::platformAt(0, 400, 10)});
+    makeSuccessorDue(platforms()[0]);
+    srand(3);
+    int nearTheTop = 0;
+    for (int i = 0; i < 300000; ++i)
+    {
+        const int predecessorTop = static_cast<int>(platforms().back().m_position.y);
+        appendSuccessor();
+        ASSERT_GE(platforms().back().m_position.y, GameScreen::HIGHEST_PLATFORM_TOP) << "successor " << i;
+        nearTheTop += predecessorTop - Player::MAX_JUMP_HEIGHT < GameScreen::HIGHEST_PLATFORM_TOP;
+        platforms().erase(platforms().begin());
+        makeSuccessorDue(platforms()[0]);
+    }
+    EXPECT_GT(nearTheTop, 1000);
 }
 
 TEST_F(RunScreenTest, RunnerTouchingNoPlatformLosesItsGround)
@@ -601,7 +779,8 @@ TEST_F(RunScreenTest, SnowKeepsThreeHundredFlakesAfterEveryTick)
 }
 
 // The stream's rules after every tick of long runs at every speed: never empty, ordered with
-// gaps of at least 80 px, no platform more than a jump above the one before it. A successor joins
+// gaps of at least 80 px, no platform more than a jump above the one before it nor above the
+// highest top a standing runner fits under. A successor joins
 // at x = 1280 once its predecessor's right end is at or left of 1200 after the pass.
 TEST_F(RunScreenTest, PlatformStreamKeepsItsShapeOverALongRun)
 {
@@ -625,6 +804,7 @@ TEST_F(RunScreenTest, PlatformStreamKeepsItsShapeOverALongRun)
                 const double gap = static_cast<double>(after.m_position.x) - before.m_position.x - before.width();
                 ASSERT_GE(gap, 80.0 - 0.01) << "seed " << seed << ", tick " << tick;
                 ASSERT_GE(after.m_position.y, before.m_position.y - Player::MAX_JUMP_HEIGHT);
+                ASSERT_GE(after.m_position.y, GameScreen::HIGHEST_PLATFORM_TOP);
                 ASSERT_LE(after.m_position.y, 719.0f - TestAllegro::TILE_H);
             }
             const Platform& newest = stream.back();
@@ -638,7 +818,7 @@ TEST_F(RunScreenTest, PlatformStreamKeepsItsShapeOverALongRun)
             }
         }
         EXPECT_GT(successors, 100);
-        EXPECT_FLOAT_EQ(Allegro::PLAYER_VELOCITY, -12.000229f);
+        EXPECT_FLOAT_EQ(Allegro::PLAYER_VELOCITY, TOP_SPEED);
     }
 }
 

@@ -35,4 +35,5 @@ protected:
     bool& snowballActive() { return screen->snowballActive; }
     bool& icespikeActive() { return screen->icespikeActive; }
     int& snowTimer() { return screen->snowTimer; }
+    void appendSuccessor() { screen->appendSuccessor(); }
 };
