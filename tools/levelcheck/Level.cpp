@@ -50,6 +50,7 @@ Level recordLevel(unsigned seed, int ticks)
     {
         floatAbove(screen.player);
         screen.update();
+        access.countDrawnFrame();
         level.runnerX = screen.player.m_position.x;
         scrolled -= Allegro::PLAYER_VELOCITY;
         level.ticks.push_back(LevelTick{scrolled, Allegro::PLAYER_VELOCITY, Allegro::PLAYER_ACCEL});

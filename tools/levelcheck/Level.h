@@ -32,5 +32,6 @@ struct Level
     float runnerX = 0;
 };
 
-// Plays `ticks` ticks of the run from `seed` the way the game does after seeding rand.
+// Plays `ticks` ticks of the run from `seed` the way the game does after seeding rand, when every
+// tick is drawn.
 Level recordLevel(unsigned seed, int ticks);

@@ -31,14 +31,15 @@ uint32_t bitsOf(float value)
 using StandingKey = std::tuple<uint32_t, uint32_t, uint32_t, int, int, size_t, const void*>;
 }
 
-bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool withObstacles, Stretch& stretch)
+bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFirst, bool withObstacles,
+               Stretch& stretch)
 {
     const size_t last = second + PLATFORMS_AFTER_SECOND;
-    if (second == 0 || last >= level.platforms.size())
+    if (from >= second || last >= level.platforms.size())
     {
         return false;
     }
-    const LevelPlatform& first = level.platforms[second - 1];
+    const LevelPlatform& first = level.platforms[from];
     double start = first.left;
     for (size_t i = 0; i < passedOnFirst; ++i)
     {
@@ -58,7 +59,7 @@ bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool wit
     const LevelPlatform& target = level.platforms[second];
     stretch = Stretch{{}, {}, now.velocity, now.accel, std::numeric_limits<float>::lowest(),
                       static_cast<float>(target.left - level.platforms[last].left)};
-    for (size_t i = second - 1; i <= last; ++i)
+    for (size_t i = from; i <= last; ++i)
     {
         const LevelPlatform& recorded = level.platforms[i];
         stretch.platforms.push_back(recorded.platform);
@@ -67,7 +68,7 @@ bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool wit
         {
             continue;
         }
-        for (size_t k = (i == second - 1) ? passedOnFirst : 0; k < recorded.obstacles.size(); ++k)
+        for (size_t k = (i == from) ? passedOnFirst : 0; k < recorded.obstacles.size(); ++k)
         {
             stretch.obstacles.push_back(recorded.obstacles[k]);
             stretch.obstacles.back().m_position.x = static_cast<float>(recorded.obstacleLefts[k] - now.scrolled);

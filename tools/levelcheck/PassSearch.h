@@ -5,8 +5,8 @@
 
 #include <vector>
 
-// One stretch of level put on the run screen: the runner stands on the first platform, just past its
-// obstacles, with the world at the speed it has there; passed means standing past the last obstacle
+// One stretch of level put on the run screen: the runner stands on the first platform, past some of
+// its obstacles, with the world at the speed it has there; passed means standing past the last obstacle
 // of the second platform (or on a later platform) with the world still moving.
 struct Stretch
 {
@@ -22,10 +22,11 @@ struct Stretch
     float secondFromMarker;
 };
 
-// Builds the stretch from platform `second` - 1 to platform `second` of a level, with or without
-// its obstacles. The runner starts past the first `passedOnFirst` obstacles of the first platform.
+// Builds the stretch from platform `from` to platform `second` of a level, with or without its
+// obstacles. The runner starts past the first `passedOnFirst` obstacles of platform `from`.
 // Fails (returns false) near the end of the recording, where the level is unfinished.
-bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool withObstacles, Stretch& stretch);
+bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFirst, bool withObstacles,
+               Stretch& stretch);
 
 // Decides by search over the run screen's own update whether some play passes the stretch: from
 // every standing tick the runner may wait or jump and let go after 0 to MAX_HOLD updates.

@@ -21,6 +21,15 @@ public:
         screen.snowTimer = 0;
     }
 
+    // What a drawn frame counts, without a window: the snowfall lasts a number of drawn frames.
+    void countDrawnFrame()
+    {
+        if (screen.snowTimer > 0)
+        {
+            --screen.snowTimer;
+        }
+    }
+
 private:
     GameScreen& screen;
 };

@@ -81,16 +81,42 @@ void printExample(unsigned seed, const Level& level, size_t second, float veloci
     std::printf(" past the lip\n");
 }
 
-// A play may stand on the first platform in any of the stretches its obstacles leave between them:
-// the stretch passes when some play passes it from the start of one of them. The bare platforms
-// are tried from the left edge of the first.
-bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, bool withObstacles, long& updates)
+struct Start
+{
+    size_t from;
+    size_t passedOnFirst;
+};
+
+// A play may stand on the first platform before any of its obstacles and in the stretches they
+// leave between them, but not just past the last one: a run lands there from the platform before,
+// so that start is searched from the left edge of the platform before. The bare platforms are
+// tried from the left edge of the first.
+std::vector<Start> startsOf(const Level& level, size_t second, bool withObstacles)
 {
     const size_t obstacles = withObstacles ? level.platforms[second - 1].obstacles.size() : 0;
-    for (size_t passedOnFirst = obstacles + 1; passedOnFirst-- > 0;)
+    std::vector<Start> starts;
+    for (size_t passedOnFirst = obstacles; passedOnFirst-- > 0;)
+    {
+        starts.push_back(Start{second - 1, passedOnFirst});
+    }
+    if (obstacles == 0)
+    {
+        starts.push_back(Start{second - 1, 0});
+    }
+    else if (second >= 2)
+    {
+        starts.push_back(Start{second - 2, 0});
+    }
+    return starts;
+}
+
+// The stretch passes when some play passes it from one of its starts.
+bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, bool withObstacles, long& updates)
+{
+    for (const Start& start : startsOf(level, second, withObstacles))
     {
         Stretch stretch;
-        stretchOf(level, second, passedOnFirst, withObstacles, stretch);
+        stretchOf(level, start.from, second, start.passedOnFirst, withObstacles, stretch);
         const bool passed = search.passes(stretch);
         updates += search.updates();
         if (passed)
@@ -133,7 +159,7 @@ int main(int argc, char** argv)
     {
         const Level level = recordLevel(seed, recordedTicks);
         Stretch stretch;
-        for (size_t second = 1; stretchOf(level, second, 0, true, stretch); ++second)
+        for (size_t second = 1; stretchOf(level, second - 1, second, 0, true, stretch); ++second)
         {
             if (level.ticks[checkedTicks - 1].scrolled + level.runnerX < level.platforms[second - 1].left)
             {
