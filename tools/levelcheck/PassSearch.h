@@ -28,8 +28,19 @@ struct Stretch
 bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFirst, bool withObstacles,
                Stretch& stretch);
 
-// Decides by search over the run screen's own update whether some play passes the stretch: from
-// every standing tick the runner may wait or jump and let go after 0 to MAX_HOLD updates.
+// What a hazard search found: whether some play escapes, and whether the play found is one on which
+// the game leaves the snowball out.
+enum class Escape
+{
+    InPlay,
+    LeftOut,
+    None,
+    // No tick shortly before the hazard is decided where the runner can stand, or the level ends.
+    NotSearched
+};
+
+// Decides by search over the run screen's own update whether some play passes a stretch or escapes
+// a hazard: from every standing tick the runner may wait or jump and let go after 0 to MAX_HOLD updates.
 class PassSearch
 {
 public:
@@ -38,10 +49,28 @@ public:
     explicit PassSearch(GameScreen& screen);
 
     bool passes(const Stretch& stretch);
-    // Run screen updates the last call to passes() made.
+    // From standing at the latest tick where the runner can stand, up to the tick at which the hazard
+    // is decided (the snowball's start, the spike's last steering tick), until the hazard has passed
+    // the runner or left play and the runner stands with the world still moving. The snowball is
+    // started by the run screen itself, which decides whether to put it in play; the spike is put
+    // where it would be had it steered towards the standing runner since its launch.
+    Escape escapes(const Level& level, const LevelHazard& hazard);
+    // Run screen updates the last call to passes() or escapes() made.
     long updates() const { return updateCount; }
 
 private:
+    struct Hazards
+    {
+        SnowBall snowball;
+        IceSpike icespike;
+        bool snowballActive;
+        bool icespikeActive;
+        // The tested hazard has passed the runner or left play.
+        bool done;
+        // The run screen did not put the tested snowball in play.
+        bool leftOut;
+    };
+
     struct State
     {
         Player player;
@@ -50,19 +79,35 @@ private:
         float velocity;
         float accel;
         size_t marker;
+        // The level tick of the last update.
+        int tick;
+        Hazards hazards;
     };
 
     GameScreen& screen;
     long updateCount = 0;
     size_t marker = 0;
+    int tick = 0;
+    // What escapes() tests: the hazard, and the tick whose update starts the snowball.
+    const LevelHazard* tested = nullptr;
+    unsigned ballSeed;
+    bool hazardDone = false;
+    bool ballLeftOut = false;
+    bool foundLeftOut = false;
 
     void restore(const State& state);
     State capture() const;
     void step();
+    void keepTestedHazard();
     bool failed() const;
-    bool standOnFirst(const Stretch& stretch, State& standing);
+    bool standOn(const State& placed, size_t under, State& standing);
     // The state after the next landing, if the runner lands before anything ends the try.
     bool nextStanding(const State& from, int hold, State& landed);
     float secondLeft(const State& state, const Stretch& stretch) const;
     bool isPast(const State& state, const Stretch& stretch) const;
+    bool standingAt(const Level& level, int at, State& standing);
+    IceSpike steeredSpike(const Level& level, const LevelHazard& hazard, int to, float runnerCentre) const;
+    // Best first from `start`: `further` orders the standing states, `reached` is the goal.
+    template <typename Further, typename Reached>
+    bool search(const State& start, Further further, Reached reached);
 };

@@ -33,6 +33,27 @@ const int BAND_COUNT = 6;
 const int EXAMPLES_SHOWN = 10;
 const double PER_THOUSAND = 1000.0;
 
+const char* const HAZARD_NAMES[] = {"snowball", "ice spike"};
+const int HAZARD_KINDS = 2;
+
+struct HazardBand
+{
+    long met = 0;
+    long inPlay = 0;
+    long leftOut = 0;
+    long unescapable = 0;
+    long notSearched = 0;
+
+    void add(const HazardBand& other)
+    {
+        met += other.met;
+        inPlay += other.inPlay;
+        leftOut += other.leftOut;
+        unescapable += other.unescapable;
+        notSearched += other.notSearched;
+    }
+};
+
 struct Band
 {
     long pairs = 0;
@@ -86,6 +107,54 @@ struct Start
     size_t from;
     size_t passedOnFirst;
 };
+
+void tally(HazardBand& band, Escape escape)
+{
+    ++band.met;
+    band.inPlay += escape == Escape::InPlay ? 1 : 0;
+    band.leftOut += escape == Escape::LeftOut ? 1 : 0;
+    band.unescapable += escape == Escape::None ? 1 : 0;
+    band.notSearched += escape == Escape::NotSearched ? 1 : 0;
+}
+
+// The tick at which the hazard is decided: the snowball's start, the spike's last steering tick.
+int decidedAt(const LevelHazard& hazard)
+{
+    return hazard.kind == Hazard::Snowball ? hazard.start : hazard.entry - 1;
+}
+
+void printHazardExample(unsigned seed, const Level& level, const LevelHazard& hazard)
+{
+    const int decided = decidedAt(hazard);
+    std::printf("  seed %u, %s decided at %.2f s, speed %.1f\n", seed, HAZARD_NAMES[static_cast<int>(hazard.kind)],
+                decided / Allegro::FPS, std::fabs(level.ticks[decided].velocity));
+}
+
+// Hazards met, escaped with the hazard in play or by a play on which the game leaves it out, not
+// escaped by any play, and not searched (no standing tick shortly before, or the level ends).
+long printHazardTable(const std::vector<std::vector<HazardBand>>& hazards)
+{
+    std::printf("%-10s %-10s %6s %9s %9s %12s %13s\n", "hazard", "speed", "met", "escapable", "left out",
+                "unescapable", "not searched");
+    long unescapable = 0;
+    for (int kind = 0; kind < HAZARD_KINDS; ++kind)
+    {
+        HazardBand total;
+        for (int i = 0; i <= BAND_COUNT; ++i)
+        {
+            const HazardBand& band = i < BAND_COUNT ? hazards[kind][i] : total;
+            const std::string name = i < BAND_COUNT ? bandName(i) : "all";
+            std::printf("%-10s %-10s %6ld %9ld %9ld %12ld %13ld\n", HAZARD_NAMES[kind], name.c_str(), band.met,
+                        band.inPlay, band.leftOut, band.unescapable, band.notSearched);
+            if (i < BAND_COUNT)
+            {
+                total.add(band);
+            }
+        }
+        unescapable += total.unescapable;
+    }
+    return unescapable;
+}
 
 // A play may stand on the first platform before any of its obstacles and in the stretches they
 // leave between them, but not just past the last one: a run lands there from the platform before,
@@ -151,7 +220,10 @@ int main(int argc, char** argv)
     const int recordedTicks = static_cast<int>((seconds + EXTRA_SECONDS) * Allegro::FPS);
 
     std::vector<Band> bands(BAND_COUNT);
+    std::vector<std::vector<HazardBand>> hazards(HAZARD_KINDS, std::vector<HazardBand>(BAND_COUNT));
     int examples = 0;
+    int hazardExamples = 0;
+    long hazardUpdates = 0;
     long updates = 0;
     GameScreen screen;
     PassSearch search(screen);
@@ -179,6 +251,21 @@ int main(int argc, char** argv)
                 printExample(seed, level, second, stretch.velocity);
             }
         }
+        for (const LevelHazard& hazard : level.hazards)
+        {
+            const int decided = decidedAt(hazard);
+            if (hazard.start >= checkedTicks || decided < 0)
+            {
+                continue;
+            }
+            const Escape escape = search.escapes(level, hazard);
+            hazardUpdates += search.updates();
+            tally(hazards[static_cast<int>(hazard.kind)][bandOf(level.ticks[decided].velocity)], escape);
+            if (escape == Escape::None && hazardExamples++ < EXAMPLES_SHOWN)
+            {
+                printHazardExample(seed, level, hazard);
+            }
+        }
     }
 
     std::printf("seeds %u-%u, %d s each, %ld run screen updates searched\n", first, first + count - 1, seconds,
@@ -198,6 +285,8 @@ int main(int argc, char** argv)
     }
     std::printf("%-10s %8ld %12ld %7ld %10.1f %15ld\n", "all", total.pairs, total.unreachable, total.traps,
                 total.pairs > 0 ? PER_THOUSAND * total.traps / total.pairs : 0.0, total.largeObstacles);
+    std::printf("%ld run screen updates searched for escapes\n", hazardUpdates);
+    const long unescapable = printHazardTable(hazards);
     std::filesystem::remove_all(scratch);
-    return total.traps + total.unreachable > 0 ? 1 : 0;
+    return total.traps + total.unreachable + unescapable > 0 ? 1 : 0;
 }
