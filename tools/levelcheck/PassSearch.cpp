@@ -59,6 +59,12 @@ unsigned seedStartingABall()
     }
 }
 
+// The runner's animation changes nothing but its picture, except that it times the end of a hit.
+int hitUpdates(const Player& runner)
+{
+    return runner.m_state == Player::PLAYER_HIT ? runner.m_animationFrameCount : 0;
+}
+
 // The last pixel column of a hazard is left of the runner's first: it can no longer touch it.
 bool hasPassed(float left, int width, const Player& runner)
 {
@@ -267,7 +273,7 @@ bool PassSearch::search(const State& start, Further further, Reached reached)
     const auto visit = [&](const State& state) {
         const Hazards& hazards = state.hazards;
         const StandingKey key{bitsOf(state.platforms[state.marker].m_position.x), bitsOf(state.player.m_position.y),
-                              bitsOf(state.velocity), state.player.m_state, state.player.m_animationFrameCount,
+                              bitsOf(state.velocity), state.player.m_state, hitUpdates(state.player),
                               state.obstacles.size(), state.player.m_image, state.tick,
                               bitsOf(hazards.snowball.m_position.x), bitsOf(hazards.snowball.m_position.y),
                               bitsOf(hazards.icespike.m_position.y), hazards.done};
