@@ -171,6 +171,10 @@ void PassSearch::step()
     const size_t joined = platforms.back().m_position.x == SCREEN_WIDTH ? 1 : 0;
     marker -= before + joined - platforms.size();
     keepTestedHazard();
+    if (!failed())
+    {
+        furthestAlive = std::max(furthestAlive, tick);
+    }
     ++updateCount;
 }
 
@@ -190,7 +194,9 @@ void PassSearch::keepTestedHazard()
                !hasPassed(snowball.m_position.x, snowball.m_spriteW, runner);
         spike = tested->kind == Hazard::IceSpike && access.icespikeActive() &&
                 !hasPassed(icespike.m_position.x, icespike.m_spriteW, runner);
-        ballLeftOut = ballLeftOut || (tested->kind == Hazard::Snowball && tick == tested->start && !access.snowballActive());
+        const bool decidedNow = tested->kind == Hazard::Snowball && tick == tested->start;
+        ballLeftOut = ballLeftOut || (decidedNow && !access.snowballActive());
+        ballEverInPlay = ballEverInPlay || (decidedNow && access.snowballActive());
         hazardDone = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
     }
     access.clearHazards();
@@ -264,12 +270,14 @@ bool PassSearch::isPast(const State& state, const Stretch& stretch) const
 }
 
 // Best first: the standing state furthest along the level is tried next, so an easy try ends after
-// a handful of flights and only a trap is searched to the end.
+// a handful of flights and only a trap is searched to the end. A goal reached only because the run
+// screen left the snowball out ends no search: one with the ball in play may follow.
 template <typename Further, typename Reached>
 bool PassSearch::search(const State& start, Further further, Reached reached)
 {
     std::priority_queue<State, std::vector<State>, decltype(further)> open(further);
     std::set<StandingKey> seen;
+    foundLeftOut = false;
     const auto visit = [&](const State& state) {
         const Hazards& hazards = state.hazards;
         const StandingKey key{bitsOf(state.platforms[state.marker].m_position.x), bitsOf(state.player.m_position.y),
@@ -287,10 +295,15 @@ bool PassSearch::search(const State& start, Further further, Reached reached)
     {
         const State current = open.top();
         open.pop();
+        if (reached(current) && !current.hazards.leftOut)
+        {
+            foundLeftOut = false;
+            return true;
+        }
         if (reached(current))
         {
-            foundLeftOut = current.hazards.leftOut;
-            return true;
+            foundLeftOut = true;
+            continue;
         }
         for (int hold = NO_JUMP; hold <= MAX_HOLD; ++hold)
         {
@@ -301,7 +314,7 @@ bool PassSearch::search(const State& start, Further further, Reached reached)
             }
         }
     }
-    return false;
+    return foundLeftOut;
 }
 
 bool PassSearch::passes(const Stretch& stretch)
@@ -383,42 +396,52 @@ IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard,
     return spike;
 }
 
+// A start from which every play fails before the hazard is decided says nothing of the hazard: the
+// search then starts from an earlier standing tick.
 Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
 {
     updateCount = 0;
-    tested = nullptr;
     const bool ball = hazard.kind == Hazard::Snowball;
     if (!ball && hazard.entry == 0)
     {
         return Escape::NotSearched;
     }
-    const int latest = ball ? hazard.start - 1 : hazard.entry - 1;
-    State start;
-    int at = latest;
-    while (at > latest - LONGEST_LOOKBACK && at > hazard.start - (ball ? LONGEST_LOOKBACK : 0) &&
-           !standingAt(level, at, start))
+    const int decided = ball ? hazard.start : hazard.entry - 1;
+    const int earliest = std::max(decided - LONGEST_LOOKBACK, ball ? 0 : hazard.start + 1);
+    for (int at = decided - 1; at >= earliest; --at)
     {
-        --at;
+        tested = nullptr;
+        State start;
+        if (!standingAt(level, at, start))
+        {
+            continue;
+        }
+        if (!ball)
+        {
+            const Player& runner = start.player;
+            const float centre = runner.m_position.y + runner.m_spriteH / 2;
+            start.hazards.icespike = steeredSpike(level, hazard, at, centre);
+            start.hazards.icespikeActive = true;
+        }
+        tested = &hazard;
+        furthestAlive = at;
+        ballEverInPlay = false;
+        srand(0);
+        const auto further = [](const State& a, const State& b) { return a.tick < b.tick; };
+        const bool escaped = search(start, further, [](const State& state) { return state.hazards.done; });
+        tested = nullptr;
+        if (escaped)
+        {
+            return foundLeftOut ? Escape::LeftOut : Escape::InPlay;
+        }
+        if (ball && furthestAlive >= decided && !ballEverInPlay)
+        {
+            return Escape::LeftOut;
+        }
+        if (furthestAlive >= decided)
+        {
+            return Escape::None;
+        }
     }
-    if (at == latest - LONGEST_LOOKBACK || (!ball && at == hazard.start))
-    {
-        return Escape::NotSearched;
-    }
-    if (!ball)
-    {
-        const Player& runner = start.player;
-        const float centre = runner.m_position.y + runner.m_spriteH / 2;
-        start.hazards.icespike = steeredSpike(level, hazard, at, centre);
-        start.hazards.icespikeActive = true;
-    }
-    tested = &hazard;
-    srand(0);
-    const auto further = [](const State& a, const State& b) { return a.tick < b.tick; };
-    const bool escaped = search(start, further, [](const State& state) { return state.hazards.done; });
-    tested = nullptr;
-    if (!escaped)
-    {
-        return Escape::None;
-    }
-    return foundLeftOut ? Escape::LeftOut : Escape::InPlay;
+    return Escape::NotSearched;
 }
