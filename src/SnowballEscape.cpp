@@ -46,22 +46,6 @@ Contact contactOf(const Box& runner, const Box& platform)
     return reachRight <= reachBelow ? Contact::Side : Contact::Top;
 }
 
-// The world speed of this tick and of each later one, as the runner's update speeds it up.
-std::vector<float> speedsFor(int ticks)
-{
-    const float worldSpeed = Allegro::PLAYER_VELOCITY;
-    std::vector<float> speeds{worldSpeed};
-    Player probe;
-    while (static_cast<int>(speeds.size()) < ticks)
-    {
-        probe.m_onGround = true;
-        probe.update();
-        speeds.push_back(Allegro::PLAYER_VELOCITY);
-    }
-    Allegro::PLAYER_VELOCITY = worldSpeed;
-    return speeds;
-}
-
 size_t longestArc(const std::vector<std::vector<float>>& arcs)
 {
     size_t longest = 0;
@@ -82,10 +66,11 @@ public:
           running{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_RUN) / RunnerSheets::RUN_FRAMES),
                   static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_RUN))},
           jumping{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_JUMP) / RunnerSheets::JUMP_FRAMES),
-                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP))}
+                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP))},
+          column(std::max({running.width, jumping.width, static_cast<float>(runner.m_spriteW)}))
     {
         followBall(ball);
-        lastTick = passedTick + static_cast<int>(longestArc(JumpReach::arcs()));
+        lastTick = passedTick + longestFlight;
         placeWorld(obstacles);
         visited.assign((lastTick + 1) * platforms.size(), false);
     }
@@ -134,18 +119,32 @@ private:
         float height;
     };
 
+    struct PlacedPlatform
+    {
+        size_t index;
+        Box box;
+    };
+
     const Player& runner;
     std::vector<Platform> platforms;
     const Frame running;
     const Frame jumping;
     // The first tick from which the ball can no longer touch the runner, and the last tick followed.
     int passedTick = 0;
+    const int longestFlight = static_cast<int>(longestArc(JumpReach::arcs()));
     int lastTick = 0;
-    std::vector<float> speeds;
+    // The world speed of each tick from now, as the update of a runner held on its feet speeds it up.
+    std::vector<float> speeds{Allegro::PLAYER_VELOCITY};
+    Player probe;
     std::vector<Box> ballBoxes;
-    // Where each tick's pass meets each platform, and where each obstacle stands when it is tested.
-    std::vector<std::vector<Box>> platformBoxes;
+    // Where each tick's pass meets the platforms in the runner's column, and where the obstacles in
+    // it stand when they are tested.
+    std::vector<std::vector<PlacedPlatform>> platformBoxes;
     std::vector<std::vector<Box>> obstacleBoxes;
+    // For each tick, the first tick from it on that is not quiet.
+    std::vector<int> nextBusy;
+    // As wide as any of the runner's frames.
+    const float column;
     std::vector<bool> visited;
 
     // The ball's box at each tick's runner test, bounced by the platforms as the pass does.
@@ -153,15 +152,10 @@ private:
     {
         const float worldSpeed = Allegro::PLAYER_VELOCITY;
         const Box window{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-        speeds = speedsFor(1);
         std::vector<Platform> moving = platforms;
         for (int tick = 0;; ++tick)
         {
-            if (tick == static_cast<int>(speeds.size()))
-            {
-                speeds = speedsFor(2 * tick);
-            }
-            Allegro::PLAYER_VELOCITY = speeds[tick];
+            Allegro::PLAYER_VELOCITY = speedAt(tick);
             ball.update();
             const Box box{ball.m_position.x, ball.m_position.y, static_cast<float>(ball.m_spriteW),
                           static_cast<float>(ball.m_spriteH)};
@@ -183,33 +177,98 @@ private:
         Allegro::PLAYER_VELOCITY = worldSpeed;
     }
 
+    float speedAt(int tick)
+    {
+        while (static_cast<int>(speeds.size()) <= tick)
+        {
+            const float worldSpeed = Allegro::PLAYER_VELOCITY;
+            Allegro::PLAYER_VELOCITY = speeds.back();
+            probe.m_onGround = true;
+            probe.update();
+            speeds.push_back(Allegro::PLAYER_VELOCITY);
+            Allegro::PLAYER_VELOCITY = worldSpeed;
+        }
+        return speeds[tick];
+    }
+
+    // Only what comes into the runner's column is kept: nothing else can touch it.
     void placeWorld(const std::vector<Obstacle>& obstacles)
     {
-        const float worldSpeed = Allegro::PLAYER_VELOCITY;
-        speeds = speedsFor(lastTick + 1);
-        std::vector<Platform> moving = platforms;
-        std::vector<Obstacle> standing = obstacles;
+        std::vector<Box> platformsNow = boxesOf(platforms);
+        std::vector<Box> obstaclesNow = boxesOf(obstacles);
         for (int tick = 0; tick <= lastTick; ++tick)
         {
-            Allegro::PLAYER_VELOCITY = speeds[tick];
+            const float speed = speedAt(tick);
             platformBoxes.emplace_back();
-            for (Platform& platform : moving)
+            for (size_t index = 0; index < platformsNow.size(); ++index)
             {
-                platformBoxes.back().push_back(Box{platform.m_position.x, platform.m_position.y,
-                                                   static_cast<float>(platform.width()),
-                                                   static_cast<float>(platform.tileHeight())});
-                platform.update();
+                Box& box = platformsNow[index];
+                if (inColumn(box))
+                {
+                    platformBoxes.back().push_back(PlacedPlatform{index, box});
+                }
+                box.x += speed;
             }
             obstacleBoxes.emplace_back();
-            for (Obstacle& obstacle : standing)
+            for (Box& box : obstaclesNow)
             {
-                obstacle.update();
-                obstacleBoxes.back().push_back(Box{obstacle.m_position.x, obstacle.m_position.y,
-                                                   static_cast<float>(al_get_bitmap_width(obstacle.m_image)),
-                                                   static_cast<float>(al_get_bitmap_height(obstacle.m_image))});
+                box.x += speed;
+                if (inColumn(box))
+                {
+                    obstacleBoxes.back().push_back(box);
+                }
             }
         }
-        Allegro::PLAYER_VELOCITY = worldSpeed;
+        markQuietTicks();
+    }
+
+    static std::vector<Box> boxesOf(const std::vector<Platform>& platforms)
+    {
+        std::vector<Box> boxes;
+        for (const Platform& platform : platforms)
+        {
+            boxes.push_back(Box{platform.m_position.x, platform.m_position.y, static_cast<float>(platform.width()),
+                                static_cast<float>(platform.tileHeight())});
+        }
+        return boxes;
+    }
+
+    static std::vector<Box> boxesOf(const std::vector<Obstacle>& obstacles)
+    {
+        std::vector<Box> boxes;
+        for (const Obstacle& obstacle : obstacles)
+        {
+            boxes.push_back(Box{obstacle.m_position.x, obstacle.m_position.y,
+                                static_cast<float>(al_get_bitmap_width(obstacle.m_image)),
+                                static_cast<float>(al_get_bitmap_height(obstacle.m_image))});
+        }
+        return boxes;
+    }
+
+    bool inColumn(const Box& box) const
+    {
+        return overlap(box, Box{runner.m_position.x, box.y, column, box.height});
+    }
+
+    // A tick is quiet when the ball and every obstacle are out of the runner's column and the
+    // platforms in it are those of the tick before: a jump over quiet ticks only comes back down
+    // where waiting would have left the runner.
+    void markQuietTicks()
+    {
+        nextBusy.assign(lastTick + 2, lastTick + 1);
+        for (int tick = lastTick; tick >= 0; --tick)
+        {
+            const bool ballNear = tick <= passedTick && inColumn(ballBoxes[tick]);
+            const bool samePlatforms = tick > 0 && samePlaces(platformBoxes[tick], platformBoxes[tick - 1]);
+            const bool busy = ballNear || !obstacleBoxes[tick].empty() || !samePlatforms;
+            nextBusy[tick] = busy ? tick : nextBusy[tick + 1];
+        }
+    }
+
+    static bool samePlaces(const std::vector<PlacedPlatform>& now, const std::vector<PlacedPlatform>& before)
+    {
+        return std::equal(now.begin(), now.end(), before.begin(), before.end(),
+                          [](const PlacedPlatform& a, const PlacedPlatform& b) { return a.index == b.index; });
     }
 
     Box runnerBox(float top, const Frame& frame) const
@@ -242,11 +301,12 @@ private:
     // The first platform in list order the box touches, and how.
     Contact firstContact(int tick, const Box& box, size_t& platform) const
     {
-        for (platform = 0; platform < platforms.size(); ++platform)
+        for (const PlacedPlatform& placed : platformBoxes[tick])
         {
-            const Contact contact = contactOf(box, platformBoxes[tick][platform]);
+            const Contact contact = contactOf(box, placed.box);
             if (contact != Contact::None)
             {
+                platform = placed.index;
                 return contact;
             }
         }
@@ -275,6 +335,10 @@ private:
         if (waits(tick + 1, platform, box))
         {
             return true;
+        }
+        if (nextBusy[tick + 1] > tick + longestFlight)
+        {
+            return false;
         }
         // A jump puts the taller jump frame's bottom on the platform's top edge.
         const Box takeOff = runnerBox(platforms[platform].m_position.y - jumping.height, jumping);
