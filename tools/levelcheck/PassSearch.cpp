@@ -161,7 +161,8 @@ void PassSearch::step()
 {
     const std::vector<Platform>& platforms = GameScreenTest(screen).platforms();
     const size_t before = platforms.size();
-    const bool ballStartsNow = tested != nullptr && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
+    const bool ballStartsNow =
+        tested != nullptr && !withoutHazard && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
     if (ballStartsNow)
     {
         srand(ballSeed);
@@ -171,10 +172,6 @@ void PassSearch::step()
     const size_t joined = platforms.back().m_position.x == SCREEN_WIDTH ? 1 : 0;
     marker -= before + joined - platforms.size();
     keepTestedHazard();
-    if (!failed())
-    {
-        furthestAlive = std::max(furthestAlive, tick);
-    }
     ++updateCount;
 }
 
@@ -184,7 +181,11 @@ void PassSearch::keepTestedHazard()
     GameScreenTest access(screen);
     bool ball = false;
     bool spike = false;
-    if (tested != nullptr && !hazardDone)
+    if (tested != nullptr && !hazardDone && withoutHazard)
+    {
+        hazardDone = tick >= referenceDone;
+    }
+    else if (tested != nullptr && !hazardDone)
     {
         const Player& runner = screen.player;
         const SnowBall& snowball = access.snowball();
@@ -196,7 +197,6 @@ void PassSearch::keepTestedHazard()
                 !hasPassed(icespike.m_position.x, icespike.m_spriteW, runner);
         const bool decidedNow = tested->kind == Hazard::Snowball && tick == tested->start;
         ballLeftOut = ballLeftOut || (decidedNow && !access.snowballActive());
-        ballEverInPlay = ballEverInPlay || (decidedNow && access.snowballActive());
         hazardDone = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
     }
     access.clearHazards();
@@ -396,7 +396,7 @@ IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard,
     return spike;
 }
 
-// A start from which every play fails before the hazard is decided says nothing of the hazard: the
+// A start from which every play fails even without the hazard says nothing of the hazard: the
 // search then starts from an earlier standing tick.
 Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
 {
@@ -424,24 +424,63 @@ Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
             start.hazards.icespikeActive = true;
         }
         tested = &hazard;
-        furthestAlive = at;
-        ballEverInPlay = false;
-        srand(0);
-        const auto further = [](const State& a, const State& b) { return a.tick < b.tick; };
-        const bool escaped = search(start, further, [](const State& state) { return state.hazards.done; });
+        const Escape escape = searchEscape(start);
+        if (escape != Escape::None)
+        {
+            return escape;
+        }
+        withoutHazard = true;
+        referenceDone = passingTick(level, start);
+        State bare = start;
+        bare.hazards.icespikeActive = false;
+        const bool escapedWithout = searchEscape(bare) != Escape::None;
+        withoutHazard = false;
         tested = nullptr;
-        if (escaped)
-        {
-            return foundLeftOut ? Escape::LeftOut : Escape::InPlay;
-        }
-        if (ball && furthestAlive >= decided && !ballEverInPlay)
-        {
-            return Escape::LeftOut;
-        }
-        if (furthestAlive >= decided)
+        if (escapedWithout)
         {
             return Escape::None;
         }
     }
     return Escape::NotSearched;
+}
+
+Escape PassSearch::searchEscape(const State& start)
+{
+    srand(0);
+    const auto further = [](const State& a, const State& b) { return a.tick < b.tick; };
+    const bool escaped = search(start, further, [](const State& state) { return state.hazards.done; });
+    if (!escaped)
+    {
+        return Escape::None;
+    }
+    return foundLeftOut ? Escape::LeftOut : Escape::InPlay;
+}
+
+// The first tick after which the tested hazard, flying at the recorded speeds, is past the runner;
+// a snowball that falls out of the window earlier is taken as passing all the same.
+int PassSearch::passingTick(const Level& level, const State& start) const
+{
+    const float worldSpeed = Allegro::PLAYER_VELOCITY;
+    SnowBall ball = start.hazards.snowball;
+    IceSpike spike = start.hazards.icespike;
+    const bool isBall = tested->kind == Hazard::Snowball;
+    if (isBall)
+    {
+        ball.init();
+    }
+    int t = isBall ? tested->start : start.tick + 1;
+    for (; t + 1 < static_cast<int>(level.ticks.size()); ++t)
+    {
+        Allegro::PLAYER_VELOCITY = level.ticks[t].velocity;
+        const float runnerCentre = start.player.m_position.y + start.player.m_spriteH / 2;
+        isBall ? ball.update() : spike.update(runnerCentre);
+        const bool passed = isBall ? hasPassed(ball.m_position.x, ball.m_spriteW, start.player)
+                                   : hasPassed(spike.m_position.x, spike.m_spriteW, start.player);
+        if (passed)
+        {
+            break;
+        }
+    }
+    Allegro::PLAYER_VELOCITY = worldSpeed;
+    return t;
 }

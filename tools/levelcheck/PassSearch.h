@@ -29,14 +29,14 @@ bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFi
                Stretch& stretch);
 
 // What a hazard search found: whether some play escapes, and whether the play found is one on which
-// the game leaves the snowball out; a snowball that no play meets in play counts as left out.
+// the game leaves the snowball out.
 enum class Escape
 {
     InPlay,
     LeftOut,
     None,
-    // No tick shortly before the hazard is decided from which the runner can live to it, or the level
-    // ends.
+    // No tick shortly before the hazard is decided from which some play lives without it until it
+    // would have passed, or the level ends.
     NotSearched
 };
 
@@ -50,8 +50,8 @@ public:
     explicit PassSearch(GameScreen& screen);
 
     bool passes(const Stretch& stretch);
-    // From standing at the latest tick where the runner can stand and some play lives on to the tick
-    // at which the hazard is decided (the snowball's start, the spike's last steering tick), until the hazard has passed
+    // From standing at the latest tick where the runner can stand and some play without the hazard
+    // lives until it would have passed, up to the tick at which the hazard is decided (the snowball's start, the spike's last steering tick), until the hazard has passed
     // the runner or left play and the runner stands with the world still moving. The snowball is
     // started by the run screen itself, which decides whether to put it in play; the spike is put
     // where it would be had it steered towards the standing runner since its launch.
@@ -95,10 +95,10 @@ private:
     bool hazardDone = false;
     bool ballLeftOut = false;
     bool foundLeftOut = false;
-    // The last tick after which some try of the current search was still alive, and whether some try
-    // met the snowball in play.
-    int furthestAlive = 0;
-    bool ballEverInPlay = false;
+    // The search without the tested hazard, which tells a start that fails anyway, and the tick until
+    // which it must live.
+    bool withoutHazard = false;
+    int referenceDone = 0;
 
     void restore(const State& state);
     State capture() const;
@@ -111,6 +111,8 @@ private:
     float secondLeft(const State& state, const Stretch& stretch) const;
     bool isPast(const State& state, const Stretch& stretch) const;
     bool standingAt(const Level& level, int at, State& standing);
+    Escape searchEscape(const State& start);
+    int passingTick(const Level& level, const State& start) const;
     IceSpike steeredSpike(const Level& level, const LevelHazard& hazard, int to, float runnerCentre) const;
     // Best first from `start`: `further` orders the standing states, `reached` is the goal.
     template <typename Further, typename Reached>
