@@ -1,13 +1,17 @@
-// Checks that every stretch of level can be passed. For each seed it records the level the run
-// screen makes (no key pressed, so nothing slows the world), then for every pair of neighbouring
-// platforms searches over the real update for a play that gets from standing on the first to
-// standing past the last obstacle of the second; the snowball, the ice spike and the snow are left
-// out. A pair no play passes is a trap when it can be passed without its obstacles and unreachable
-// when it cannot. Prints a table per speed band and examples of traps:
+// Checks that every stretch of level can be passed and every hazard escaped. For each seed it
+// records the level the run screen makes when every tick is drawn (no key pressed, so nothing slows
+// the world), then for every pair of neighbouring platforms searches over the real update for a play
+// that gets from standing on the first (before its obstacles or between them, or on the platform
+// before it) to standing past the last obstacle of the second; the snowball, the ice spike and the
+// snow are left out. A pair no play passes is a trap when it can be passed without its obstacles and
+// unreachable when it cannot. Then, for every snowball and ice spike the run starts, it searches from
+// standing shortly before the hazard is decided for a play that lives until the hazard has passed
+// the runner or left the window; a hazard no play escapes, from a start where some play lives
+// without it, is unescapable. Prints a table per speed band of each, and examples:
 //
 //   levelcheck <repository root> <first seed> <number of seeds> [seconds of run, default 180]
 //
-// Exits with 1 when it finds a trap or an unreachable pair.
+// Exits with 1 when it finds a trap, an unreachable pair or an unescapable hazard.
 
 #include "HeadlessStart.h"
 #include "Level.h"
