@@ -204,6 +204,12 @@ void PassSearch::keepTestedHazard()
     access.icespikeActive() = spike;
 }
 
+PassSearch::Hazards PassSearch::noHazards() const
+{
+    GameScreenTest access(screen);
+    return Hazards{access.snowball(), access.icespike(), false, false, false, false};
+}
+
 // A side hit stops the world for good.
 bool PassSearch::failed() const
 {
@@ -324,9 +330,8 @@ bool PassSearch::passes(const Stretch& stretch)
     tick = 0;
     srand(0);
     State start;
-    const Hazards none{GameScreenTest(screen).snowball(), GameScreenTest(screen).icespike(), false, false, false, false};
     const State placed{Player(), stretch.platforms, stretch.obstacles, stretch.velocity, stretch.accel,
-                       stretch.platforms.size() - 1, 0, none};
+                       stretch.platforms.size() - 1, 0, noHazards()};
     if (!standOn(placed, 0, start))
     {
         return false;
@@ -348,8 +353,7 @@ bool PassSearch::standingAt(const Level& level, int at, State& standing)
     }
     const LevelTick& before = level.ticks[at - 1];
     const double ahead = level.ticks[reach].scrolled + SCREEN_WIDTH;
-    const Hazards none{GameScreenTest(screen).snowball(), GameScreenTest(screen).icespike(), false, false, false, false};
-    State placed{Player(), {}, {}, before.velocity, before.accel, 0, at - 1, none};
+    State placed{Player(), {}, {}, before.velocity, before.accel, 0, at - 1, noHazards()};
     const float runnerRight = level.runnerX + placed.player.m_spriteW;
     size_t under = NOT_UNDER;
     for (const LevelPlatform& platform : level.platforms)

@@ -100,6 +100,7 @@ private:
     bool withoutHazard = false;
     int referenceDone = 0;
 
+    Hazards noHazards() const;
     void restore(const State& state);
     State capture() const;
     void step();
