@@ -4,6 +4,7 @@
 #include "Game.h"
 #include "GameContent.h"
 #include "JumpReach.h"
+#include "SnowballEscape.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_font.h>
@@ -154,13 +155,15 @@ void GameScreen::startSnowfall()
     }
 }
 
+// A ball no play would escape is left out; it is set up all the same, so that its start draws
+// what it always draws.
 void GameScreen::startSnowball()
 {
     const int r = rand();
     if (r % SNOWBALL_CHANCE == 0 && !snowballActive)
     {
         snowball.init();
-        snowballActive = true;
+        snowballActive = SnowballEscape::escapable(player, platforms, obstacles, snowball);
     }
 }
 

@@ -322,38 +322,54 @@ float JumpReach::speedAfter(float distance)
     return reached;
 }
 
+// The runner as jump() leaves it, without the sound: rising, its jump frame's bottom on the
+// take-off line.
 const std::vector<std::vector<float>>& JumpReach::arcs()
 {
-    // Holding on past the update where the runner ends the jump by itself changes nothing.
     static const std::vector<std::vector<float>> all = [] {
-        std::vector<std::vector<float>> made{arcOfHold(0)};
-        for (int hold = 1; arcOfHold(hold) != made.back(); ++hold)
-        {
-            made.push_back(arcOfHold(hold));
-        }
-        return made;
+        Player runner;
+        runner.m_position.y = 0;
+        runner.m_jumpY0 = 0;
+        runner.m_jumping = true;
+        return arcsFrom(runner);
     }();
     return all;
 }
 
-// The runner as jump() leaves it, without the sound: rising, its jump frame's bottom on the
-// take-off line. The world's speed-up in the runner's update is undone afterwards.
-std::vector<float> JumpReach::arcOfHold(int hold)
+// Holding on past the update where the runner ends the jump by itself changes nothing.
+std::vector<std::vector<float>> JumpReach::arcsFrom(const Player& runner)
+{
+    std::vector<std::vector<float>> made{arcOfHold(runner, 0)};
+    for (int hold = 1; arcOfHold(runner, hold) != made.back(); ++hold)
+    {
+        made.push_back(arcOfHold(runner, hold));
+    }
+    return made;
+}
+
+// Followed from a copy moved up by whole pixels to the window's top, so that its fall never reaches
+// the bottom edge, where the update would end the run. The world's speed-up in the runner's update
+// is undone afterwards.
+std::vector<float> JumpReach::arcOfHold(Player runner, int hold)
 {
     const float worldSpeed = Allegro::PLAYER_VELOCITY;
-    Player runner;
-    runner.m_position.y = 0;
-    runner.m_jumpY0 = 0;
-    runner.m_jumping = hold > 0;
+    const int lift = static_cast<int>(runner.m_position.y);
+    runner.m_position.y -= lift;
+    runner.m_jumpY0 -= lift;
+    const float start = runner.m_position.y;
+    if (hold == 0)
+    {
+        runner.cancelJump();
+    }
     std::vector<float> arc;
-    for (int update = 1; -runner.m_position.y > -DEEPEST_FALL; ++update)
+    for (int update = 1; start - runner.m_position.y > -DEEPEST_FALL; ++update)
     {
         runner.update();
         if (update == hold)
         {
             runner.cancelJump();
         }
-        arc.push_back(-runner.m_position.y);
+        arc.push_back(start - runner.m_position.y);
     }
     Allegro::PLAYER_VELOCITY = worldSpeed;
     return arc;

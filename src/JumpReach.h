@@ -4,6 +4,7 @@
 
 class Obstacle;
 class Platform;
+class Player;
 
 // What the runner's jumps can get past: decides whether a platform with its obstacles can be
 // passed coming from its predecessor, from arcs taken from the runner's own update. A stretch
@@ -20,9 +21,13 @@ public:
     // The world's speed once it has moved `distance` pixels further, if nothing slows it.
     static float speedAfter(float distance);
 
-private:
     // The height of the runner's bottom edge above its take-off after each update, one arc for
     // each number of updates the key is held, the last one a jump the runner ends by itself.
     static const std::vector<std::vector<float>>& arcs();
-    static std::vector<float> arcOfHold(int hold);
+    // The same for a runner already in the air, from where it is now: one arc for each number of
+    // further updates the key is held, a single one when it no longer rises under the key.
+    static std::vector<std::vector<float>> arcsFrom(const Player& runner);
+
+private:
+    static std::vector<float> arcOfHold(Player runner, int hold);
 };

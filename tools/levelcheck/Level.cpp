@@ -18,6 +18,37 @@ void floatAbove(Player& runner)
     runner.m_onGround = true;
 }
 
+// A ball that is not in play is put here, so that a start the game leaves out shows as a ball at
+// its starting place.
+const Vector BALL_NOT_STARTED(-1, -1);
+const size_t NO_SPIKE = static_cast<size_t>(-1);
+
+// The runner floats far above the window, so the spike's first steer was one pixel up.
+float launchHeight(const IceSpike& spike)
+{
+    return spike.m_position.y + 1;
+}
+
+// Notes the hazards this tick started; `spike` indexes the spike still to enter the window, if any.
+void noteHazards(GameScreenTest& access, bool ballWasInPlay, bool spikeWasInPlay, int tick, Level& level,
+                 size_t& spike)
+{
+    if (!ballWasInPlay && (access.snowballActive() || access.snowball().m_position.x == SCREEN_WIDTH))
+    {
+        level.hazards.push_back(LevelHazard{Hazard::Snowball, tick, 0, 0});
+    }
+    if (!spikeWasInPlay && access.icespikeActive())
+    {
+        spike = level.hazards.size();
+        level.hazards.push_back(LevelHazard{Hazard::IceSpike, tick, launchHeight(access.icespike()), 0});
+    }
+    if (spike != NO_SPIKE && access.icespike().m_position.x <= SCREEN_WIDTH)
+    {
+        level.hazards[spike].entry = tick;
+        spike = NO_SPIKE;
+    }
+}
+
 LevelPlatform recorded(const Platform& platform, double scrolled)
 {
     return LevelPlatform{platform, platform.m_position.x + scrolled, {}, {}};
@@ -46,10 +77,19 @@ Level recordLevel(unsigned seed, int ticks)
     Level level;
     double scrolled = 0;
     level.platforms.push_back(recorded(access.platforms().front(), scrolled));
+    size_t spike = NO_SPIKE;
     for (int tick = 0; tick < ticks; ++tick)
     {
         floatAbove(screen.player);
+        const bool ballWasInPlay = access.snowballActive();
+        const bool spikeWasInPlay = access.icespikeActive();
+        if (!ballWasInPlay)
+        {
+            access.snowball().m_position = BALL_NOT_STARTED;
+        }
         screen.update();
+        access.countDrawnFrame();
+        noteHazards(access, ballWasInPlay, spikeWasInPlay, tick, level, spike);
         level.runnerX = screen.player.m_position.x;
         scrolled -= Allegro::PLAYER_VELOCITY;
         level.ticks.push_back(LevelTick{scrolled, Allegro::PLAYER_VELOCITY, Allegro::PLAYER_ACCEL});

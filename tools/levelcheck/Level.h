@@ -24,13 +24,32 @@ struct LevelTick
     float accel;
 };
 
+enum class Hazard
+{
+    Snowball,
+    IceSpike
+};
+
+// A snowball or ice spike the run started, in play or left out.
+struct LevelHazard
+{
+    Hazard kind;
+    // The tick whose update started it.
+    int start;
+    // The spike's height when launched, and the tick whose update takes it into the window.
+    float launchY;
+    int entry;
+};
+
 struct Level
 {
     std::vector<LevelPlatform> platforms;
     std::vector<LevelTick> ticks;
+    std::vector<LevelHazard> hazards;
     // Where the run screen holds the runner's left edge.
     float runnerX = 0;
 };
 
-// Plays `ticks` ticks of the run from `seed` the way the game does after seeding rand.
+// Plays `ticks` ticks of the run from `seed` the way the game does after seeding rand, when every
+// tick is drawn.
 Level recordLevel(unsigned seed, int ticks);

@@ -20,6 +20,11 @@ const int SETTLING_TICKS = 1;
 // Platforms after the second one that are put in place, so that none is drawn at random.
 const size_t PLATFORMS_AFTER_SECOND = 2;
 const int NO_JUMP = -1;
+// How far before the hazard is decided the runner may be put standing.
+const int LONGEST_LOOKBACK = 120;
+// Ticks recorded past the start of a hazard search, so that every platform it meets is the level's.
+const int SEARCH_TICKS = 600;
+const size_t NOT_UNDER = static_cast<size_t>(-1);
 
 uint32_t bitsOf(float value)
 {
@@ -28,17 +33,54 @@ uint32_t bitsOf(float value)
     return bits;
 }
 
-using StandingKey = std::tuple<uint32_t, uint32_t, uint32_t, int, int, size_t, const void*>;
+using StandingKey = std::tuple<uint32_t, uint32_t, uint32_t, int, int, size_t, const void*, int, uint32_t, uint32_t,
+                               uint32_t, bool>;
+
+// The number a seeded rand gives first on the run screen's next update is the snowfall's, then the
+// snowball's: the first seed that starts a snowball and nothing else on a fresh run.
+unsigned seedStartingABall()
+{
+    GameScreen probe;
+    GameScreenTest access(probe);
+    probe.newGame();
+    for (unsigned seed = 1;; ++seed)
+    {
+        access.clearHazards();
+        access.snowball().m_position = Vector(0, 0);
+        const std::vector<Platform> platforms = access.platforms();
+        srand(seed);
+        probe.update();
+        const bool ballStarted = access.snowballActive() || access.snowball().m_position.x == SCREEN_WIDTH;
+        if (ballStarted && !access.icespikeActive() && !access.snowing())
+        {
+            return seed;
+        }
+        access.platforms() = platforms;
+    }
 }
 
-bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool withObstacles, Stretch& stretch)
+// The runner's animation changes nothing but its picture, except that it times the end of a hit.
+int hitUpdates(const Player& runner)
+{
+    return runner.m_state == Player::PLAYER_HIT ? runner.m_animationFrameCount : 0;
+}
+
+// The last pixel column of a hazard is left of the runner's first: it can no longer touch it.
+bool hasPassed(float left, int width, const Player& runner)
+{
+    return left + width <= runner.m_position.x;
+}
+}
+
+bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFirst, bool withObstacles,
+               Stretch& stretch)
 {
     const size_t last = second + PLATFORMS_AFTER_SECOND;
-    if (second == 0 || last >= level.platforms.size())
+    if (from >= second || last >= level.platforms.size())
     {
         return false;
     }
-    const LevelPlatform& first = level.platforms[second - 1];
+    const LevelPlatform& first = level.platforms[from];
     double start = first.left;
     for (size_t i = 0; i < passedOnFirst; ++i)
     {
@@ -58,7 +100,7 @@ bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool wit
     const LevelPlatform& target = level.platforms[second];
     stretch = Stretch{{}, {}, now.velocity, now.accel, std::numeric_limits<float>::lowest(),
                       static_cast<float>(target.left - level.platforms[last].left)};
-    for (size_t i = second - 1; i <= last; ++i)
+    for (size_t i = from; i <= last; ++i)
     {
         const LevelPlatform& recorded = level.platforms[i];
         stretch.platforms.push_back(recorded.platform);
@@ -67,7 +109,7 @@ bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool wit
         {
             continue;
         }
-        for (size_t k = (i == second - 1) ? passedOnFirst : 0; k < recorded.obstacles.size(); ++k)
+        for (size_t k = (i == from) ? passedOnFirst : 0; k < recorded.obstacles.size(); ++k)
         {
             stretch.obstacles.push_back(recorded.obstacles[k]);
             stretch.obstacles.back().m_position.x = static_cast<float>(recorded.obstacleLefts[k] - now.scrolled);
@@ -82,7 +124,8 @@ bool stretchOf(const Level& level, size_t second, size_t passedOnFirst, bool wit
 }
 
 PassSearch::PassSearch(GameScreen& screen)
-    : screen(screen)
+    : screen(screen),
+      ballSeed(seedStartingABall())
 {
 }
 
@@ -95,13 +138,22 @@ void PassSearch::restore(const State& state)
     Allegro::PLAYER_VELOCITY = state.velocity;
     Allegro::PLAYER_ACCEL = state.accel;
     marker = state.marker;
+    tick = state.tick;
+    access.snowball() = state.hazards.snowball;
+    access.icespike() = state.hazards.icespike;
+    access.snowballActive() = state.hazards.snowballActive;
+    access.icespikeActive() = state.hazards.icespikeActive;
+    hazardDone = state.hazards.done;
+    ballLeftOut = state.hazards.leftOut;
 }
 
 PassSearch::State PassSearch::capture() const
 {
     GameScreenTest access(screen);
+    const Hazards hazards{access.snowball(),       access.icespike(), access.snowballActive(),
+                          access.icespikeActive(), hazardDone,        ballLeftOut};
     return State{screen.player, access.platforms(), access.obstacles(), Allegro::PLAYER_VELOCITY,
-                 Allegro::PLAYER_ACCEL, marker};
+                 Allegro::PLAYER_ACCEL, marker, tick, hazards};
 }
 
 // Platforms leave only at the front and join only at the back, at the right edge.
@@ -109,11 +161,53 @@ void PassSearch::step()
 {
     const std::vector<Platform>& platforms = GameScreenTest(screen).platforms();
     const size_t before = platforms.size();
+    const bool ballStartsNow =
+        tested != nullptr && !withoutHazard && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
+    if (ballStartsNow)
+    {
+        srand(ballSeed);
+    }
     screen.update();
+    ++tick;
     const size_t joined = platforms.back().m_position.x == SCREEN_WIDTH ? 1 : 0;
     marker -= before + joined - platforms.size();
-    GameScreenTest(screen).clearHazards();
+    keepTestedHazard();
     ++updateCount;
+}
+
+// Only the tested hazard stays in play, until it has passed the runner or left play.
+void PassSearch::keepTestedHazard()
+{
+    GameScreenTest access(screen);
+    bool ball = false;
+    bool spike = false;
+    if (tested != nullptr && !hazardDone && withoutHazard)
+    {
+        hazardDone = tick >= referenceDone;
+    }
+    else if (tested != nullptr && !hazardDone)
+    {
+        const Player& runner = screen.player;
+        const SnowBall& snowball = access.snowball();
+        const IceSpike& icespike = access.icespike();
+        const bool ballStarted = tick >= tested->start;
+        ball = tested->kind == Hazard::Snowball && ballStarted && access.snowballActive() &&
+               !hasPassed(snowball.m_position.x, snowball.m_spriteW, runner);
+        spike = tested->kind == Hazard::IceSpike && access.icespikeActive() &&
+                !hasPassed(icespike.m_position.x, icespike.m_spriteW, runner);
+        const bool decidedNow = tested->kind == Hazard::Snowball && tick == tested->start;
+        ballLeftOut = ballLeftOut || (decidedNow && !access.snowballActive());
+        hazardDone = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
+    }
+    access.clearHazards();
+    access.snowballActive() = ball;
+    access.icespikeActive() = spike;
+}
+
+PassSearch::Hazards PassSearch::noHazards() const
+{
+    GameScreenTest access(screen);
+    return Hazards{access.snowball(), access.icespike(), false, false, false, false};
 }
 
 // A side hit stops the world for good.
@@ -122,20 +216,20 @@ bool PassSearch::failed() const
     return !screen.player.m_alive || Allegro::PLAYER_VELOCITY == 0;
 }
 
-bool PassSearch::standOnFirst(const Stretch& stretch, State& standing)
+// The runner is put with its bottom row on the top row of platform `under` and lands on its first update.
+bool PassSearch::standOn(const State& placed, size_t under, State& standing)
 {
-    Player runner;
-    runner.m_position.y = stretch.platforms.front().m_position.y - runner.m_spriteH + 1;
-    restore(State{runner, stretch.platforms, stretch.obstacles, stretch.velocity, stretch.accel,
-                  stretch.platforms.size() - 1});
-    for (int tick = 0; tick < SETTLING_TICKS; ++tick)
+    State start = placed;
+    start.player = Player();
+    start.player.m_position.y = placed.platforms[under].m_position.y - start.player.m_spriteH + 1;
+    restore(start);
+    for (int settling = 0; settling < SETTLING_TICKS; ++settling)
     {
         step();
     }
     standing = capture();
     return !failed() && screen.player.m_onGround;
 }
-
 
 // Keys are pressed between updates: the jump before the first, the release after `hold` of them.
 bool PassSearch::nextStanding(const State& from, int hold, State& landed)
@@ -181,26 +275,22 @@ bool PassSearch::isPast(const State& state, const Stretch& stretch) const
     return secondLeft(state, stretch) + std::max(stretch.goal, onSecond) <= runner.m_position.x;
 }
 
-// Best first: the standing state furthest along the level is tried next, so an easy stretch is
-// passed after a handful of tries and only a trap is searched to the end.
-bool PassSearch::passes(const Stretch& stretch)
+// Best first: the standing state furthest along the level is tried next, so an easy try ends after
+// a handful of flights and only a trap is searched to the end. A goal reached only because the run
+// screen left the snowball out ends no search: one with the ball in play may follow.
+template <typename Further, typename Reached>
+bool PassSearch::search(const State& start, Further further, Reached reached)
 {
-    updateCount = 0;
-    srand(0);
-    State start;
-    if (!standOnFirst(stretch, start))
-    {
-        return false;
-    }
-    const auto further = [this, &stretch](const State& a, const State& b) {
-        return secondLeft(a, stretch) > secondLeft(b, stretch);
-    };
     std::priority_queue<State, std::vector<State>, decltype(further)> open(further);
     std::set<StandingKey> seen;
+    foundLeftOut = false;
     const auto visit = [&](const State& state) {
-        const StandingKey key{bitsOf(secondLeft(state, stretch)), bitsOf(state.player.m_position.y),
-                              bitsOf(state.velocity), state.player.m_state, state.player.m_animationFrameCount,
-                              state.obstacles.size(), state.player.m_image};
+        const Hazards& hazards = state.hazards;
+        const StandingKey key{bitsOf(state.platforms[state.marker].m_position.x), bitsOf(state.player.m_position.y),
+                              bitsOf(state.velocity), state.player.m_state, hitUpdates(state.player),
+                              state.obstacles.size(), state.player.m_image, state.tick,
+                              bitsOf(hazards.snowball.m_position.x), bitsOf(hazards.snowball.m_position.y),
+                              bitsOf(hazards.icespike.m_position.y), hazards.done};
         if (seen.insert(key).second)
         {
             open.push(state);
@@ -211,9 +301,15 @@ bool PassSearch::passes(const Stretch& stretch)
     {
         const State current = open.top();
         open.pop();
-        if (isPast(current, stretch))
+        if (reached(current) && !current.hazards.leftOut)
         {
+            foundLeftOut = false;
             return true;
+        }
+        if (reached(current))
+        {
+            foundLeftOut = true;
+            continue;
         }
         for (int hold = NO_JUMP; hold <= MAX_HOLD; ++hold)
         {
@@ -224,5 +320,171 @@ bool PassSearch::passes(const Stretch& stretch)
             }
         }
     }
-    return false;
+    return foundLeftOut;
+}
+
+bool PassSearch::passes(const Stretch& stretch)
+{
+    updateCount = 0;
+    tested = nullptr;
+    tick = 0;
+    srand(0);
+    State start;
+    const State placed{Player(), stretch.platforms, stretch.obstacles, stretch.velocity, stretch.accel,
+                       stretch.platforms.size() - 1, 0, noHazards()};
+    if (!standOn(placed, 0, start))
+    {
+        return false;
+    }
+    const auto further = [this, &stretch](const State& a, const State& b) {
+        return secondLeft(a, stretch) > secondLeft(b, stretch);
+    };
+    return search(start, further, [this, &stretch](const State& state) { return isPast(state, stretch); });
+}
+
+// The level as it stands after the update of tick `at`, with the runner standing on the platform
+// under it, if it can stand there.
+bool PassSearch::standingAt(const Level& level, int at, State& standing)
+{
+    const size_t reach = static_cast<size_t>(at) + SEARCH_TICKS;
+    if (at < 1 || reach >= level.ticks.size())
+    {
+        return false;
+    }
+    const LevelTick& before = level.ticks[at - 1];
+    const double ahead = level.ticks[reach].scrolled + SCREEN_WIDTH;
+    State placed{Player(), {}, {}, before.velocity, before.accel, 0, at - 1, noHazards()};
+    const float runnerRight = level.runnerX + placed.player.m_spriteW;
+    size_t under = NOT_UNDER;
+    for (const LevelPlatform& platform : level.platforms)
+    {
+        const double left = platform.left - before.scrolled;
+        if (platform.right() - before.scrolled <= 0 || left > ahead)
+        {
+            continue;
+        }
+        if (under == NOT_UNDER && left < runnerRight && platform.right() - before.scrolled > level.runnerX)
+        {
+            under = placed.platforms.size();
+        }
+        placed.platforms.push_back(platform.platform);
+        placed.platforms.back().m_position.x = static_cast<float>(left);
+        for (size_t k = 0; k < platform.obstacles.size(); ++k)
+        {
+            placed.obstacles.push_back(platform.obstacles[k]);
+            placed.obstacles.back().m_position.x = static_cast<float>(platform.obstacleLefts[k] - before.scrolled);
+        }
+    }
+    if (under == NOT_UNDER)
+    {
+        return false;
+    }
+    placed.marker = placed.platforms.size() - 1;
+    return standOn(placed, under, standing);
+}
+
+// Steered one pixel a tick towards the runner's centre from its launch to tick `to`, at the world's
+// recorded speeds.
+IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard, int to, float runnerCentre) const
+{
+    const float worldSpeed = Allegro::PLAYER_VELOCITY;
+    IceSpike spike = GameScreenTest(screen).icespike();
+    spike.init();
+    spike.m_position.y = hazard.launchY;
+    for (int t = hazard.start; t <= to; ++t)
+    {
+        Allegro::PLAYER_VELOCITY = level.ticks[t].velocity;
+        spike.update(runnerCentre);
+    }
+    Allegro::PLAYER_VELOCITY = worldSpeed;
+    return spike;
+}
+
+// A start from which every play fails even without the hazard says nothing of the hazard: the
+// search then starts from an earlier standing tick.
+Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
+{
+    updateCount = 0;
+    const bool ball = hazard.kind == Hazard::Snowball;
+    if (!ball && hazard.entry == 0)
+    {
+        return Escape::NotSearched;
+    }
+    const int decided = ball ? hazard.start : hazard.entry - 1;
+    const int earliest = std::max(decided - LONGEST_LOOKBACK, ball ? 0 : hazard.start + 1);
+    for (int at = decided - 1; at >= earliest; --at)
+    {
+        tested = nullptr;
+        State start;
+        if (!standingAt(level, at, start))
+        {
+            continue;
+        }
+        if (!ball)
+        {
+            const Player& runner = start.player;
+            const float centre = runner.m_position.y + runner.m_spriteH / 2;
+            start.hazards.icespike = steeredSpike(level, hazard, at, centre);
+            start.hazards.icespikeActive = true;
+        }
+        tested = &hazard;
+        const Escape escape = searchEscape(start);
+        if (escape != Escape::None)
+        {
+            return escape;
+        }
+        withoutHazard = true;
+        referenceDone = passingTick(level, start);
+        State bare = start;
+        bare.hazards.icespikeActive = false;
+        const bool escapedWithout = searchEscape(bare) != Escape::None;
+        withoutHazard = false;
+        tested = nullptr;
+        if (escapedWithout)
+        {
+            return Escape::None;
+        }
+    }
+    return Escape::NotSearched;
+}
+
+Escape PassSearch::searchEscape(const State& start)
+{
+    srand(0);
+    const auto further = [](const State& a, const State& b) { return a.tick < b.tick; };
+    const bool escaped = search(start, further, [](const State& state) { return state.hazards.done; });
+    if (!escaped)
+    {
+        return Escape::None;
+    }
+    return foundLeftOut ? Escape::LeftOut : Escape::InPlay;
+}
+
+// The first tick after which the tested hazard, flying at the recorded speeds, is past the runner;
+// a snowball that falls out of the window earlier is taken as passing all the same.
+int PassSearch::passingTick(const Level& level, const State& start) const
+{
+    const float worldSpeed = Allegro::PLAYER_VELOCITY;
+    SnowBall ball = start.hazards.snowball;
+    IceSpike spike = start.hazards.icespike;
+    const bool isBall = tested->kind == Hazard::Snowball;
+    if (isBall)
+    {
+        ball.init();
+    }
+    int t = isBall ? tested->start : start.tick + 1;
+    for (; t + 1 < static_cast<int>(level.ticks.size()); ++t)
+    {
+        Allegro::PLAYER_VELOCITY = level.ticks[t].velocity;
+        const float runnerCentre = start.player.m_position.y + start.player.m_spriteH / 2;
+        isBall ? ball.update() : spike.update(runnerCentre);
+        const bool passed = isBall ? hasPassed(ball.m_position.x, ball.m_spriteW, start.player)
+                                   : hasPassed(spike.m_position.x, spike.m_spriteW, start.player);
+        if (passed)
+        {
+            break;
+        }
+    }
+    Allegro::PLAYER_VELOCITY = worldSpeed;
+    return t;
 }

@@ -1,13 +1,17 @@
-// Checks that every stretch of level can be passed. For each seed it records the level the run
-// screen makes (no key pressed, so nothing slows the world), then for every pair of neighbouring
-// platforms searches over the real update for a play that gets from standing on the first to
-// standing past the last obstacle of the second; the snowball, the ice spike and the snow are left
-// out. A pair no play passes is a trap when it can be passed without its obstacles and unreachable
-// when it cannot. Prints a table per speed band and examples of traps:
+// Checks that every stretch of level can be passed and every hazard escaped. For each seed it
+// records the level the run screen makes when every tick is drawn (no key pressed, so nothing slows
+// the world), then for every pair of neighbouring platforms searches over the real update for a play
+// that gets from standing on the first (before its obstacles or between them, or on the platform
+// before it) to standing past the last obstacle of the second; the snowball, the ice spike and the
+// snow are left out. A pair no play passes is a trap when it can be passed without its obstacles and
+// unreachable when it cannot. Then, for every snowball and ice spike the run starts, it searches from
+// standing shortly before the hazard is decided for a play that lives until the hazard has passed
+// the runner or left the window; a hazard no play escapes, from a start where some play lives
+// without it, is unescapable. Prints a table per speed band of each, and examples:
 //
 //   levelcheck <repository root> <first seed> <number of seeds> [seconds of run, default 180]
 //
-// Exits with 1 when it finds a trap or an unreachable pair.
+// Exits with 1 when it finds a trap, an unreachable pair or an unescapable hazard.
 
 #include "HeadlessStart.h"
 #include "Level.h"
@@ -32,6 +36,27 @@ const int BAND_WIDTH = 2;
 const int BAND_COUNT = 6;
 const int EXAMPLES_SHOWN = 10;
 const double PER_THOUSAND = 1000.0;
+
+const char* const HAZARD_NAMES[] = {"snowball", "ice spike"};
+const int HAZARD_KINDS = 2;
+
+struct HazardBand
+{
+    long met = 0;
+    long inPlay = 0;
+    long leftOut = 0;
+    long unescapable = 0;
+    long notSearched = 0;
+
+    void add(const HazardBand& other)
+    {
+        met += other.met;
+        inPlay += other.inPlay;
+        leftOut += other.leftOut;
+        unescapable += other.unescapable;
+        notSearched += other.notSearched;
+    }
+};
 
 struct Band
 {
@@ -81,16 +106,90 @@ void printExample(unsigned seed, const Level& level, size_t second, float veloci
     std::printf(" past the lip\n");
 }
 
-// A play may stand on the first platform in any of the stretches its obstacles leave between them:
-// the stretch passes when some play passes it from the start of one of them. The bare platforms
-// are tried from the left edge of the first.
-bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, bool withObstacles, long& updates)
+struct Start
+{
+    size_t from;
+    size_t passedOnFirst;
+};
+
+void tally(HazardBand& band, Escape escape)
+{
+    ++band.met;
+    band.inPlay += escape == Escape::InPlay ? 1 : 0;
+    band.leftOut += escape == Escape::LeftOut ? 1 : 0;
+    band.unescapable += escape == Escape::None ? 1 : 0;
+    band.notSearched += escape == Escape::NotSearched ? 1 : 0;
+}
+
+// The tick at which the hazard is decided: the snowball's start, the spike's last steering tick.
+int decidedAt(const LevelHazard& hazard)
+{
+    return hazard.kind == Hazard::Snowball ? hazard.start : hazard.entry - 1;
+}
+
+void printHazardExample(unsigned seed, const Level& level, const LevelHazard& hazard)
+{
+    const int decided = decidedAt(hazard);
+    std::printf("  seed %u, %s decided at %.2f s, speed %.1f\n", seed, HAZARD_NAMES[static_cast<int>(hazard.kind)],
+                decided / Allegro::FPS, std::fabs(level.ticks[decided].velocity));
+}
+
+// Hazards met, escaped with the hazard in play or by a play on which the game leaves it out, not
+// escaped by any play, and not searched (no standing tick shortly before, or the level ends).
+long printHazardTable(const std::vector<std::vector<HazardBand>>& hazards)
+{
+    std::printf("%-10s %-10s %6s %9s %9s %12s %13s\n", "hazard", "speed", "met", "escapable", "left out",
+                "unescapable", "not searched");
+    long unescapable = 0;
+    for (int kind = 0; kind < HAZARD_KINDS; ++kind)
+    {
+        HazardBand total;
+        for (int i = 0; i <= BAND_COUNT; ++i)
+        {
+            const HazardBand& band = i < BAND_COUNT ? hazards[kind][i] : total;
+            const std::string name = i < BAND_COUNT ? bandName(i) : "all";
+            std::printf("%-10s %-10s %6ld %9ld %9ld %12ld %13ld\n", HAZARD_NAMES[kind], name.c_str(), band.met,
+                        band.inPlay, band.leftOut, band.unescapable, band.notSearched);
+            if (i < BAND_COUNT)
+            {
+                total.add(band);
+            }
+        }
+        unescapable += total.unescapable;
+    }
+    return unescapable;
+}
+
+// A play may stand on the first platform before any of its obstacles and in the stretches they
+// leave between them, but not just past the last one: a run lands there from the platform before,
+// so that start is searched from the left edge of the platform before. The bare platforms are
+// tried from the left edge of the first.
+std::vector<Start> startsOf(const Level& level, size_t second, bool withObstacles)
 {
     const size_t obstacles = withObstacles ? level.platforms[second - 1].obstacles.size() : 0;
-    for (size_t passedOnFirst = obstacles + 1; passedOnFirst-- > 0;)
+    std::vector<Start> starts;
+    for (size_t passedOnFirst = obstacles; passedOnFirst-- > 0;)
+    {
+        starts.push_back(Start{second - 1, passedOnFirst});
+    }
+    if (obstacles == 0)
+    {
+        starts.push_back(Start{second - 1, 0});
+    }
+    else if (second >= 2)
+    {
+        starts.push_back(Start{second - 2, 0});
+    }
+    return starts;
+}
+
+// The stretch passes when some play passes it from one of its starts.
+bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, bool withObstacles, long& updates)
+{
+    for (const Start& start : startsOf(level, second, withObstacles))
     {
         Stretch stretch;
-        stretchOf(level, second, passedOnFirst, withObstacles, stretch);
+        stretchOf(level, start.from, second, start.passedOnFirst, withObstacles, stretch);
         const bool passed = search.passes(stretch);
         updates += search.updates();
         if (passed)
@@ -125,7 +224,10 @@ int main(int argc, char** argv)
     const int recordedTicks = static_cast<int>((seconds + EXTRA_SECONDS) * Allegro::FPS);
 
     std::vector<Band> bands(BAND_COUNT);
+    std::vector<std::vector<HazardBand>> hazards(HAZARD_KINDS, std::vector<HazardBand>(BAND_COUNT));
     int examples = 0;
+    int hazardExamples = 0;
+    long hazardUpdates = 0;
     long updates = 0;
     GameScreen screen;
     PassSearch search(screen);
@@ -133,7 +235,7 @@ int main(int argc, char** argv)
     {
         const Level level = recordLevel(seed, recordedTicks);
         Stretch stretch;
-        for (size_t second = 1; stretchOf(level, second, 0, true, stretch); ++second)
+        for (size_t second = 1; stretchOf(level, second - 1, second, 0, true, stretch); ++second)
         {
             if (level.ticks[checkedTicks - 1].scrolled + level.runnerX < level.platforms[second - 1].left)
             {
@@ -151,6 +253,21 @@ int main(int argc, char** argv)
             if (passedBare && examples++ < EXAMPLES_SHOWN)
             {
                 printExample(seed, level, second, stretch.velocity);
+            }
+        }
+        for (const LevelHazard& hazard : level.hazards)
+        {
+            const int decided = decidedAt(hazard);
+            if (hazard.start >= checkedTicks || decided < 0)
+            {
+                continue;
+            }
+            const Escape escape = search.escapes(level, hazard);
+            hazardUpdates += search.updates();
+            tally(hazards[static_cast<int>(hazard.kind)][bandOf(level.ticks[decided].velocity)], escape);
+            if (escape == Escape::None && hazardExamples++ < EXAMPLES_SHOWN)
+            {
+                printHazardExample(seed, level, hazard);
             }
         }
     }
@@ -172,6 +289,8 @@ int main(int argc, char** argv)
     }
     std::printf("%-10s %8ld %12ld %7ld %10.1f %15ld\n", "all", total.pairs, total.unreachable, total.traps,
                 total.pairs > 0 ? PER_THOUSAND * total.traps / total.pairs : 0.0, total.largeObstacles);
+    std::printf("%ld run screen updates searched for escapes\n", hazardUpdates);
+    const long unescapable = printHazardTable(hazards);
     std::filesystem::remove_all(scratch);
-    return total.traps + total.unreachable > 0 ? 1 : 0;
+    return total.traps + total.unreachable + unescapable > 0 ? 1 : 0;
 }

@@ -1,0 +1,104 @@
+// The cost of deciding whether a snowball is left out, which the run screen pays inside a tick
+// whenever a snowball would start: a ball no play escapes at the lowest speed (searched through,
+// over the longest path a ball takes to pass the runner), and balls a jump clears at the lowest and
+// at the top speed. Needs no display:
+//
+//   build/bench/snowball_escape_bench <repository root>
+
+#include "HeadlessStart.h"
+#include "Obstacle.h"
+#include "Platform.h"
+#include "Player.h"
+#include "SnowBall.h"
+#include "SnowballEscape.h"
+#include "allegro.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+const float RUNNER_X = 80.0f;
+const float FLOOR_Y = 600.0f;
+const int FLOOR_TILES = 40;
+// A ceiling over the runner this far above its head leaves no jump that clears the ball.
+const float CEILING_GAP = 20.0f;
+const int CEILING_TILES = 15;
+
+Platform platformAt(float x, float y, int tiles)
+{
+    Platform platform(0);
+    platform.m_position = Vector(x, y);
+    platform.length = tiles;
+    return platform;
+}
+
+// The runner landed on the floor as the run screen's pass lands it.
+Player standingOn(const Platform& floor)
+{
+    Player runner;
+    runner.m_position = Vector(RUNNER_X, floor.m_position.y - runner.m_spriteH + 1);
+    runner.m_velocity.y = 1;
+    runner.collide(floor);
+    return runner;
+}
+
+void decide(benchmark::State& state, float speed, bool ceiling)
+{
+    Allegro::PLAYER_VELOCITY = speed;
+    Allegro::PLAYER_ACCEL = 0;
+    std::vector<Platform> platforms{platformAt(0, FLOOR_Y, FLOOR_TILES)};
+    const Player runner = standingOn(platforms.front());
+    if (ceiling)
+    {
+        const float underside = runner.m_position.y - CEILING_GAP;
+        Platform roof = platformAt(0, 0, CEILING_TILES);
+        roof.m_position.y = underside - roof.tileHeight();
+        platforms.push_back(roof);
+    }
+    SnowBall ball;
+    ball.init();
+    const std::vector<Obstacle> obstacles;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(SnowballEscape::escapable(runner, platforms, obstacles, ball));
+    }
+}
+
+void BM_NoEscapeAtLowSpeed(benchmark::State& state)
+{
+    decide(state, -2.0f, true);
+}
+
+void BM_JumpOverAtLowSpeed(benchmark::State& state)
+{
+    decide(state, -2.0f, false);
+}
+
+void BM_JumpOverAtTopSpeed(benchmark::State& state)
+{
+    decide(state, -12.0f, false);
+}
+
+BENCHMARK(BM_NoEscapeAtLowSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpOverAtLowSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JumpOverAtTopSpeed)->Unit(benchmark::kMicrosecond);
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: snowball_escape_bench <repository root> [benchmark options]\n");
+        return 2;
+    }
+    if (!startHeadless("snowball_escape_bench", argv[1]))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

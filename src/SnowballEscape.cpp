@@ -1,0 +1,413 @@
+#include "SnowballEscape.h"
+
+#include "GameContent.h"
+#include "JumpReach.h"
+#include "Obstacle.h"
+#include "Platform.h"
+#include "Player.h"
+#include "RunnerSheets.h"
+#include "SnowBall.h"
+#include "allegro.h"
+
+#include <algorithm>
+
+namespace
+{
+struct Box
+{
+    float x;
+    float y;
+    float width;
+    float height;
+};
+
+bool overlap(const Box& a, const Box& b)
+{
+    return Sprite::collide(a.x, a.y, a.width, a.height, b.x, b.y, b.width, b.height);
+}
+
+enum class Contact
+{
+    None,
+    Top,
+    Side
+};
+
+// What the run screen's pass finds, as the runner's own platform test does: a box that reaches
+// further into the platform sideways than from above has run into its side.
+Contact contactOf(const Box& runner, const Box& platform)
+{
+    if (!overlap(runner, platform))
+    {
+        return Contact::None;
+    }
+    const float reachRight = runner.x + runner.width - platform.x;
+    const float reachBelow = runner.y + runner.height - platform.y;
+    return reachRight <= reachBelow ? Contact::Side : Contact::Top;
+}
+
+size_t longestArc(const std::vector<std::vector<float>>& arcs)
+{
+    size_t longest = 0;
+    for (const std::vector<float>& arc : arcs)
+    {
+        longest = std::max(longest, arc.size());
+    }
+    return longest;
+}
+
+class Search
+{
+public:
+    Search(const Player& runner, const std::vector<Platform>& platforms, const std::vector<Obstacle>& obstacles,
+           const SnowBall& ball)
+        : runner(runner),
+          platforms(platforms),
+          running{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_RUN) / RunnerSheets::RUN_FRAMES),
+                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_RUN))},
+          jumping{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_JUMP) / RunnerSheets::JUMP_FRAMES),
+                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP))},
+          column(std::max({running.width, jumping.width, static_cast<float>(runner.m_spriteW)}))
+    {
+        followBall(ball);
+        lastTick = passedTick + longestFlight;
+        placeWorld(obstacles);
+        visited.assign((lastTick + 1) * platforms.size(), false);
+    }
+
+    bool escapes()
+    {
+        const Box now{runner.m_position.x, runner.m_position.y, static_cast<float>(runner.m_spriteW),
+                      static_cast<float>(runner.m_spriteH)};
+        if (hitsSomething(0, now))
+        {
+            return false;
+        }
+        size_t platform = 0;
+        const Contact contact = firstContact(0, now, platform);
+        if (contact == Contact::Side)
+        {
+            return false;
+        }
+        const bool falling = runner.m_velocity.y > 0;
+        if (contact == Contact::Top && (runner.m_onGround || falling))
+        {
+            return standsFrom(0, platform);
+        }
+        if (contact == Contact::Top)
+        {
+            return false;
+        }
+        if (runner.m_onGround)
+        {
+            return flies(0, now, JumpReach::arcs().front());
+        }
+        for (const std::vector<float>& arc : JumpReach::arcsFrom(runner))
+        {
+            if (flies(0, now, arc))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Frame
+    {
+        float width;
+        float height;
+    };
+
+    struct PlacedPlatform
+    {
+        size_t index;
+        Box box;
+    };
+
+    const Player& runner;
+    std::vector<Platform> platforms;
+    const Frame running;
+    const Frame jumping;
+    // The first tick from which the ball can no longer touch the runner, and the last tick followed.
+    int passedTick = 0;
+    const int longestFlight = static_cast<int>(longestArc(JumpReach::arcs()));
+    int lastTick = 0;
+    // The world speed of each tick from now, as the update of a runner held on its feet speeds it up.
+    std::vector<float> speeds{Allegro::PLAYER_VELOCITY};
+    Player probe;
+    std::vector<Box> ballBoxes;
+    // Where each tick's pass meets the platforms in the runner's column, and where the obstacles in
+    // it stand when they are tested.
+    std::vector<std::vector<PlacedPlatform>> platformBoxes;
+    std::vector<std::vector<Box>> obstacleBoxes;
+    // For each tick, the first tick from it on that is not quiet.
+    std::vector<int> nextBusy;
+    // As wide as any of the runner's frames.
+    const float column;
+    std::vector<bool> visited;
+
+    // The ball's box at each tick's runner test, bounced by the platforms as the pass does.
+    void followBall(SnowBall ball)
+    {
+        const float worldSpeed = Allegro::PLAYER_VELOCITY;
+        const Box window{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+        std::vector<Platform> moving = platforms;
+        for (int tick = 0;; ++tick)
+        {
+            Allegro::PLAYER_VELOCITY = speedAt(tick);
+            ball.update();
+            const Box box{ball.m_position.x, ball.m_position.y, static_cast<float>(ball.m_spriteW),
+                          static_cast<float>(ball.m_spriteH)};
+            ballBoxes.push_back(box);
+            if (!overlap(box, window) || box.x + box.width <= runner.m_position.x)
+            {
+                passedTick = tick;
+                break;
+            }
+            for (Platform& platform : moving)
+            {
+                if (ball.collide(platform))
+                {
+                    ball.bounce();
+                }
+                platform.update();
+            }
+        }
+        Allegro::PLAYER_VELOCITY = worldSpeed;
+    }
+
+    float speedAt(int tick)
+    {
+        while (static_cast<int>(speeds.size()) <= tick)
+        {
+            const float worldSpeed = Allegro::PLAYER_VELOCITY;
+            Allegro::PLAYER_VELOCITY = speeds.back();
+            probe.m_onGround = true;
+            probe.update();
+            speeds.push_back(Allegro::PLAYER_VELOCITY);
+            Allegro::PLAYER_VELOCITY = worldSpeed;
+        }
+        return speeds[tick];
+    }
+
+    // Only what comes into the runner's column is kept: nothing else can touch it.
+    void placeWorld(const std::vector<Obstacle>& obstacles)
+    {
+        std::vector<Box> platformsNow = boxesOf(platforms);
+        std::vector<Box> obstaclesNow = boxesOf(obstacles);
+        for (int tick = 0; tick <= lastTick; ++tick)
+        {
+            const float speed = speedAt(tick);
+            platformBoxes.emplace_back();
+            for (size_t index = 0; index < platformsNow.size(); ++index)
+            {
+                Box& box = platformsNow[index];
+                if (inColumn(box))
+                {
+                    platformBoxes.back().push_back(PlacedPlatform{index, box});
+                }
+                box.x += speed;
+            }
+            obstacleBoxes.emplace_back();
+            for (Box& box : obstaclesNow)
+            {
+                box.x += speed;
+                if (inColumn(box))
+                {
+                    obstacleBoxes.back().push_back(box);
+                }
+            }
+        }
+        markQuietTicks();
+    }
+
+    static std::vector<Box> boxesOf(const std::vector<Platform>& platforms)
+    {
+        std::vector<Box> boxes;
+        for (const Platform& platform : platforms)
+        {
+            boxes.push_back(Box{platform.m_position.x, platform.m_position.y, static_cast<float>(platform.width()),
+                                static_cast<float>(platform.tileHeight())});
+        }
+        return boxes;
+    }
+
+    static std::vector<Box> boxesOf(const std::vector<Obstacle>& obstacles)
+    {
+        std::vector<Box> boxes;
+        for (const Obstacle& obstacle : obstacles)
+        {
+            boxes.push_back(Box{obstacle.m_position.x, obstacle.m_position.y,
+                                static_cast<float>(al_get_bitmap_width(obstacle.m_image)),
+                                static_cast<float>(al_get_bitmap_height(obstacle.m_image))});
+        }
+        return boxes;
+    }
+
+    bool inColumn(const Box& box) const
+    {
+        return overlap(box, Box{runner.m_position.x, box.y, column, box.height});
+    }
+
+    // A tick is quiet when the ball and every obstacle are out of the runner's column and the
+    // platforms in it are those of the tick before: a jump over quiet ticks only comes back down
+    // where waiting would have left the runner.
+    void markQuietTicks()
+    {
+        nextBusy.assign(lastTick + 2, lastTick + 1);
+        for (int tick = lastTick; tick >= 0; --tick)
+        {
+            const bool ballNear = tick <= passedTick && inColumn(ballBoxes[tick]);
+            const bool samePlatforms = tick > 0 && samePlaces(platformBoxes[tick], platformBoxes[tick - 1]);
+            const bool busy = ballNear || !obstacleBoxes[tick].empty() || !samePlatforms;
+            nextBusy[tick] = busy ? tick : nextBusy[tick + 1];
+        }
+    }
+
+    static bool samePlaces(const std::vector<PlacedPlatform>& now, const std::vector<PlacedPlatform>& before)
+    {
+        return std::equal(now.begin(), now.end(), before.begin(), before.end(),
+                          [](const PlacedPlatform& a, const PlacedPlatform& b) { return a.index == b.index; });
+    }
+
+    Box runnerBox(float top, const Frame& frame) const
+    {
+        return Box{runner.m_position.x, top, frame.width, frame.height};
+    }
+
+    // Standing is touching: the runner's bottom row lies in the platform's top row.
+    float standingTop(size_t platform) const
+    {
+        return platforms[platform].m_position.y - running.height + 1;
+    }
+
+    bool hitsSomething(int tick, const Box& box) const
+    {
+        if (tick <= passedTick && overlap(box, ballBoxes[tick]))
+        {
+            return true;
+        }
+        for (const Box& obstacle : obstacleBoxes[tick])
+        {
+            if (overlap(box, obstacle))
+            {
+                return true;
+            }
+        }
+        return box.y > SCREEN_HEIGHT;
+    }
+
+    // The first platform in list order the box touches, and how.
+    Contact firstContact(int tick, const Box& box, size_t& platform) const
+    {
+        for (const PlacedPlatform& placed : platformBoxes[tick])
+        {
+            const Contact contact = contactOf(box, placed.box);
+            if (contact != Contact::None)
+            {
+                platform = placed.index;
+                return contact;
+            }
+        }
+        return Contact::None;
+    }
+
+    // Waiting first, then every jump, the longest first.
+    bool standsFrom(int tick, size_t platform)
+    {
+        const size_t state = tick * platforms.size() + platform;
+        if (visited[state])
+        {
+            return false;
+        }
+        visited[state] = true;
+        const float top = standingTop(platform);
+        const Box box = runnerBox(top, running);
+        if (hitsSomething(tick, box))
+        {
+            return false;
+        }
+        if (tick >= passedTick)
+        {
+            return true;
+        }
+        if (waits(tick + 1, platform, box))
+        {
+            return true;
+        }
+        if (nextBusy[tick + 1] > tick + longestFlight)
+        {
+            return false;
+        }
+        // A jump puts the taller jump frame's bottom on the platform's top edge.
+        const Box takeOff = runnerBox(platforms[platform].m_position.y - jumping.height, jumping);
+        const std::vector<std::vector<float>>& arcs = JumpReach::arcs();
+        for (auto arc = arcs.rbegin(); arc != arcs.rend(); ++arc)
+        {
+            if (flies(tick, takeOff, *arc))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The runner stays on its platform while it touches it from above, and walks off its end.
+    bool waits(int tick, size_t platform, const Box& box)
+    {
+        size_t touched = 0;
+        const Contact contact = firstContact(tick, box, touched);
+        if (contact == Contact::Side)
+        {
+            return false;
+        }
+        if (contact == Contact::Top)
+        {
+            return touched == platform && standsFrom(tick, platform);
+        }
+        return !hitsSomething(tick, box) && flies(tick, box, JumpReach::arcs().front());
+    }
+
+    // A flight whose box at tick `from` is `start`: after each further update the box is as high
+    // as the arc says above it, and it lands on the first platform it comes down onto.
+    bool flies(int from, const Box& start, const std::vector<float>& arc)
+    {
+        float previous = 0;
+        for (size_t update = 1; update <= arc.size(); ++update)
+        {
+            const int tick = from + static_cast<int>(update);
+            if (tick > lastTick)
+            {
+                return false;
+            }
+            const float height = arc[update - 1];
+            const Box box{start.x, start.y - height, start.width, start.height};
+            const bool falling = height < previous;
+            previous = height;
+            if (hitsSomething(tick, box))
+            {
+                return false;
+            }
+            size_t platform = 0;
+            const Contact contact = firstContact(tick, box, platform);
+            if (contact == Contact::Side || (contact == Contact::Top && !falling))
+            {
+                return false;
+            }
+            if (contact == Contact::Top)
+            {
+                return standsFrom(tick, platform);
+            }
+        }
+        return false;
+    }
+};
+}
+
+bool SnowballEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
+                               const std::vector<Obstacle>& obstacles, const SnowBall& ball)
+{
+    Search search(runner, platforms, obstacles, ball);
+    return search.escapes();
+}

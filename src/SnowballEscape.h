@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+class Obstacle;
+class Platform;
+class Player;
+class SnowBall;
+
+// Decides whether some play escapes a snowball that would start now, from the runner's state, the
+// platforms and obstacles in the window and the ball's own path, which nothing but the platforms
+// steers until it has passed the runner or left the window. The runner's plays are waiting and the
+// jumps JumpReach knows, taken from any standing tick. A try that touches an obstacle, runs into a
+// platform's side or underside or falls out of the window fails, so a doubtful ball counts as one
+// no play escapes.
+class SnowballEscape
+{
+public:
+    // The ball as init() leaves it; the world's speed is the one of this tick.
+    static bool escapable(const Player& runner, const std::vector<Platform>& platforms,
+                          const std::vector<Obstacle>& obstacles, const SnowBall& ball);
+};
