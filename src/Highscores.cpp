@@ -33,70 +33,29 @@ std::string temporaryFileName()
     return std::string(FILE_NAME) + "." + std::to_string(getpid()) + ".tmp";
 }
 
-std::string tableText()
+// Opens the file or folder again only to sync it, so that the rename that follows never shows a
+// short file and outlives a power cut.
+std::error_code flushToDisk(const char* path, int flags)
 {
-    std::string text;
-    for (int score : Highscores::ordenedHighscores)
-    {
-        text += std::to_string(score) + "\n";
-    }
-    return text;
-}
-
-std::error_code writeAll(int descriptor, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size())
-    {
-        const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-        {
-            continue;
-        }
-        if (count < 0)
-        {
-            return systemReason();
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return std::error_code();
-}
-
-// Writes and syncs the whole text, so that the rename that follows never shows a short file.
-std::error_code writeFileToDisk(const std::string& name, const std::string& text)
-{
-    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FILE_MODE);
+    const int descriptor = open(path, flags | O_CLOEXEC);
     if (descriptor < 0)
     {
         return systemReason();
     }
-    std::error_code error = writeAll(descriptor, text);
-    if (!error && fsync(descriptor) != 0)
+    std::error_code error;
+    if (fsync(descriptor) != 0)
     {
         error = systemReason();
     }
-    if (close(descriptor) != 0 && !error)
-    {
-        error = systemReason();
-    }
+    close(descriptor);
     return error;
 }
 
 // A file system that cannot sync a folder answers EINVAL; the rename is then as safe as it gets.
 std::error_code flushFolderToDisk()
 {
-    const int descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-    {
-        return systemReason();
-    }
-    std::error_code error;
-    if (fsync(descriptor) != 0 && errno != EINVAL)
-    {
-        error = systemReason();
-    }
-    close(descriptor);
-    return error;
+    const std::error_code error = flushToDisk(".", O_RDONLY | O_DIRECTORY);
+    return error == std::errc::invalid_argument ? std::error_code() : error;
 }
 
 // Returns the locked file's descriptor, or -1 with the reason; closing it releases the lock.
@@ -129,6 +88,10 @@ Highscores::Highscores()
 
 Highscores::~Highscores()
 {
+    if (ofileHS.is_open())
+    {
+        ofileHS.close();
+    }
     if (ifileHS.is_open())
     {
         ifileHS.close();
@@ -188,7 +151,11 @@ std::error_code Highscores::mergeAndReplaceFile()
         insert(score);
     }
     const std::string temporaryName = temporaryFileName();
-    error = writeFileToDisk(temporaryName, tableText());
+    error = writeTemporaryFile(temporaryName);
+    if (!error)
+    {
+        error = flushToDisk(temporaryName.c_str(), O_RDONLY);
+    }
     if (!error && std::rename(temporaryName.c_str(), FILE_NAME) != 0)
     {
         error = systemReason();
@@ -201,6 +168,20 @@ std::error_code Highscores::mergeAndReplaceFile()
     }
     unsavedScores.clear();
     return flushFolderToDisk();
+}
+
+std::error_code Highscores::writeTemporaryFile(const std::string& name)
+{
+    errno = 0;
+    ofileHS.open(name, std::ios::out | std::ios::trunc);
+    for (int score : ordenedHighscores)
+    {
+        ofileHS << score << std::endl;
+    }
+    ofileHS.close();
+    const std::error_code error = ofileHS.fail() ? systemReason() : std::error_code();
+    ofileHS.clear();
+    return error;
 }
 
 bool Highscores::writeFileOrReport()

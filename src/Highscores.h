@@ -31,6 +31,7 @@ public:
     std::string saveFailureLine() const;
 
 private:
+    std::ofstream ofileHS;
     std::ifstream ifileHS;
     // Scores of this copy that the file does not hold yet, oldest first.
     std::vector<int> unsavedScores;
@@ -38,5 +39,6 @@ private:
 
     std::error_code readFile();
     std::error_code mergeAndReplaceFile();
+    std::error_code writeTemporaryFile(const std::string& name);
     static void insert(int score);
 };
