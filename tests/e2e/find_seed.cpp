@@ -54,12 +54,9 @@ struct RunEvents
 
 int pictureNumber(ALLEGRO_BITMAP* picture)
 {
-    ALLEGRO_BITMAP* const pictures[] = {GameContent::BMP_GAME_OBSTACLE1, GameContent::BMP_GAME_OBSTACLE2,
-                                        GameContent::BMP_GAME_OBSTACLE3, GameContent::BMP_GAME_OBSTACLE4,
-                                        GameContent::BMP_GAME_OBSTACLE5, GameContent::BMP_GAME_OBSTACLE6};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Obstacle::PICTURE_COUNT; ++i)
     {
-        if (pictures[i] == picture)
+        if (*Obstacle::PICTURES[i] == picture)
         {
             return i + 1;
         }
