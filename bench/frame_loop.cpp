@@ -7,7 +7,8 @@
 //   empty   nothing
 // each between a clear and a flip, as the game draws. Runs until escape is pressed or it is
 // terminated; given a number of frames, it ticks and draws that many back to back instead and
-// exits, for counting what a frame costs (bench/frame_instructions.sh).
+// exits, for counting what a frame costs (bench/frame_instructions.sh counts only what runs inside
+// drawFramesBackToBack).
 //   frame_loop scene|layer|empty [FRAMES]      (in the folder holding img/, audio/ and the font)
 
 #include "Audio.h"
@@ -107,8 +108,8 @@ bool isEscape(const ALLEGRO_EVENT& event)
     return event.type == ALLEGRO_EVENT_KEY_DOWN && event.keyboard.keycode == ALLEGRO_KEY_ESCAPE;
 }
 
-
-void runBackToBack(Loop& loop, int frames)
+// Never inlined, so that Valgrind finds it by its name.
+[[gnu::noinline]] void drawFramesBackToBack(Loop& loop, int frames)
 {
     for (int frame = 0; frame < frames; ++frame)
     {
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
     Loop loop(*drawing);
     if (argc == 3)
     {
-        runBackToBack(loop, std::atoi(argv[2]));
+        drawFramesBackToBack(loop, std::atoi(argv[2]));
     }
     else
     {
