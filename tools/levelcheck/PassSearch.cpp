@@ -111,6 +111,8 @@ void PassSearch::step()
     const size_t before = platforms.size();
     screen.update();
     const size_t joined = platforms.back().m_position.x == SCREEN_WIDTH ? 1 : 0;
+    // The marker indexes a platform: it moves back by the number that left the front, the count
+    // before the tick plus the one that joined less the count after it.
     marker -= before + joined - platforms.size();
     GameScreenTest(screen).clearHazards();
     ++updateCount;

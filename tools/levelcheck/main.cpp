@@ -87,6 +87,8 @@ void printExample(unsigned seed, const Level& level, size_t second, float veloci
 bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, bool withObstacles, long& updates)
 {
     const size_t obstacles = withObstacles ? level.platforms[second - 1].obstacles.size() : 0;
+    // From the most obstacles passed down to none: the count is tested before it is lowered, so
+    // the unsigned count reaches 0 without wrapping.
     for (size_t passedOnFirst = obstacles + 1; passedOnFirst-- > 0;)
     {
         Stretch stretch;
