@@ -23,8 +23,6 @@
 
 namespace
 {
-const float MUSIC_GAIN = 0.5f;
-
 enum class Drawing
 {
     SCENE,
@@ -59,7 +57,7 @@ public:
         else
         {
             // The run's music keeps the mixer as busy as in a run.
-            Audio::playLoop(GameContent::MUS_GAME, MUSIC_GAIN, &GameContent::ID_MUS_GAME);
+            Audio::playLoop(GameContent::MUS_GAME, GameScreen::MUSIC_GAIN, &GameContent::ID_MUS_GAME);
         }
     }
 

@@ -1,5 +1,6 @@
 #include "GameOverScreen.h"
 
+#include "MenuText.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_primitives.h>
@@ -17,7 +18,10 @@ void GameOverScreen::draw()
     al_draw_filled_rectangle(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, al_map_rgb(0, 0, 0));
     al_draw_textf(Allegro::fontGameOver, white, 640, 360, ALLEGRO_ALIGN_CENTRE, "YOU RAN %.0fm",
                   static_cast<double>(Allegro::PLAYER_SCORE));
-    al_draw_text(Allegro::fontGameOver, white, 640, 540, ALLEGRO_ALIGN_LEFT, "[SPACE] - RETRY");
-    al_draw_text(Allegro::fontGameOver, white, 640, lh + 540, ALLEGRO_ALIGN_LEFT, "[BACKSPACE] - STARTSCREEN");
-    al_draw_text(Allegro::fontGameOver, white, 640, (lh + 270) * 2, ALLEGRO_ALIGN_LEFT, "[ESC] - EXIT");
+    al_draw_text(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::keyLineY(0, lh), ALLEGRO_ALIGN_LEFT,
+                 "[SPACE] - RETRY");
+    al_draw_text(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::keyLineY(1, lh), ALLEGRO_ALIGN_LEFT,
+                 "[BACKSPACE] - STARTSCREEN");
+    al_draw_text(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::keyLineY(2, lh), ALLEGRO_ALIGN_LEFT,
+                 "[ESC] - EXIT");
 }

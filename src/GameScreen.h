@@ -14,6 +14,9 @@
 class GameScreen
 {
 public:
+    // The run's music plays at this gain.
+    static constexpr float MUSIC_GAIN = 0.5f;
+
     Player player;
 
     GameScreen();

@@ -26,7 +26,6 @@ namespace
 {
 const int SAMPLE_VOICES = 8;
 const char* const FONT_FILE = "fp_default.ttf";
-const int FONT_SIZE = 25;
 
 void require(bool succeeded, const char* what)
 {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "GameScreen.h"
+
+#include <vector>
+
+// The way into a run for the programs that play runs without a window, the level checker and the
+// seed finder: what is in play, and the platforms and obstacles, which the checker puts back to
+// replay a stretch. The run screen names this class its friend for them; its tests have their own.
+class RunAccess
+{
+public:
+    explicit RunAccess(GameScreen& screen) : screen(screen) {}
+
+    std::vector<Platform>& platforms() { return screen.platforms; }
+    std::vector<Obstacle>& obstacles() { return screen.obstacles; }
+    const std::vector<Obstacle>& obstacles() const { return screen.obstacles; }
+
+    bool spikeAnnounced() const { return screen.icespikeActive; }
+    bool snowballInPlay() const { return screen.snowballActive; }
+    bool snowing() const { return screen.snowTimer > 0; }
+
+    // The snowball, the ice spike and the snow are taken out of play: the level is checked alone.
+    void clearHazards()
+    {
+        screen.snowballActive = false;
+        screen.icespikeActive = false;
+        screen.snowTimer = 0;
+    }
+
+private:
+    GameScreen& screen;
+};
