@@ -61,4 +61,6 @@ private:
     void drawSnow();
 
     friend class GameScreenTest;
+    // The level checker's and the seed finder's way in.
+    friend class RunAccess;
 };

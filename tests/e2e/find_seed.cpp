@@ -13,6 +13,7 @@
 #include "HeadlessStart.h"
 #include "GameScreen.h"
 #include "Highscores.h"
+#include "RunAccess.h"
 #include "allegro.h"
 
 #include <cstdio>
@@ -20,21 +21,6 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-
-// The run screen opens its members to its test fixture; the finder is one.
-class GameScreenTest
-{
-public:
-    explicit GameScreenTest(GameScreen& screen) : screen(screen) {}
-
-    bool spikeAnnounced() const { return screen.icespikeActive; }
-    bool snowballInPlay() const { return screen.snowballActive; }
-    bool snowing() const { return screen.snowTimer > 0; }
-    const std::vector<Obstacle>& obstacles() const { return screen.obstacles; }
-
-private:
-    GameScreen& screen;
-};
 
 namespace
 {
@@ -72,7 +58,7 @@ void noteFirst(int& tick, bool happened, int now)
     }
 }
 
-void noteObstacle(RunEvents& events, const GameScreenTest& view, int now)
+void noteObstacle(RunEvents& events, const RunAccess& view, int now)
 {
     if (events.obstacleTick >= 0)
     {
@@ -96,7 +82,7 @@ RunEvents playRun(unsigned seed)
 {
     srand(seed);
     GameScreen screen;
-    GameScreenTest view(screen);
+    RunAccess view(screen);
     std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), -1);
     Game::GAMESTATE = Game::STATE_GAME;
     screen.newGame();
@@ -123,11 +109,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: find_seed <repository root> <first seed> <number of seeds>\n");
         return 2;
     }
-    if (!startHeadless("find_seed", argv[1]))
-    {
-        return 1;
-    }
-    const std::filesystem::path scratch = enterScratchFolder("find_seed");
+    const std::filesystem::path scratch = startHeadlessInScratchFolder("find_seed", argv[1]);
     if (scratch.empty())
     {
         return 1;

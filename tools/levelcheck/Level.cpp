@@ -40,7 +40,7 @@ Level recordLevel(unsigned seed, int ticks)
 {
     srand(seed);
     GameScreen screen;
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     Game::GAMESTATE = Game::STATE_GAME;
     screen.newGame();
     Level level;

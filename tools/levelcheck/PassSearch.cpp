@@ -88,7 +88,7 @@ PassSearch::PassSearch(GameScreen& screen)
 
 void PassSearch::restore(const State& state)
 {
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     screen.player = state.player;
     access.platforms() = state.platforms;
     access.obstacles() = state.obstacles;
@@ -99,7 +99,7 @@ void PassSearch::restore(const State& state)
 
 PassSearch::State PassSearch::capture() const
 {
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     return State{screen.player, access.platforms(), access.obstacles(), Allegro::PLAYER_VELOCITY,
                  Allegro::PLAYER_ACCEL, marker};
 }
@@ -107,14 +107,14 @@ PassSearch::State PassSearch::capture() const
 // Platforms leave only at the front and join only at the back, at the right edge.
 void PassSearch::step()
 {
-    const std::vector<Platform>& platforms = GameScreenTest(screen).platforms();
+    const std::vector<Platform>& platforms = RunAccess(screen).platforms();
     const size_t before = platforms.size();
     screen.update();
     const size_t joined = platforms.back().m_position.x == SCREEN_WIDTH ? 1 : 0;
     // The marker indexes a platform: it moves back by the number that left the front, the count
     // before the tick plus the one that joined less the count after it.
     marker -= before + joined - platforms.size();
-    GameScreenTest(screen).clearHazards();
+    RunAccess(screen).clearHazards();
     ++updateCount;
 }
 
