@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # What a frame costs in instructions, which, unlike times, a busy machine does not change: the
 # run scene of frame_budget.sh against one full-screen picture per frame, each counted by
-# Valgrind over FEW and MANY frames drawn back to back (the difference leaves out the start),
-# with the software renderer in one thread so that every instruction is counted.
+# Valgrind over FEW and MANY frames drawn back to back (the difference leaves out the first
+# frames' compiling of the renderer's shaders), with the software renderer in one thread.
+# Only the frames' own instructions are counted, those run inside drawFramesBackToBack: the
+# mixer's, the timer's and the X connection's threads work by the clock, and a busy machine
+# stretches the clock under Valgrind. Mesa's shader cache is off so that every run compiles the
+# same shaders, instead of a later run finding those an earlier one left on disk.
 #   bench/frame_instructions.sh [BUILD_DIR [OTHER_BUILD_DIR]]    (default: build)
 # With OTHER_BUILD_DIR (the build folder of another checkout that has frame_loop) its scene is
 # counted too. INSTRUCTIONS_DISPLAY sets the X display number (default 57). Takes a few minutes.
@@ -27,7 +31,9 @@ trap 'kill "$xvfb"' EXIT
 
 instructions()
 {
-    DISPLAY=$display LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    DISPLAY=$display LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
+        valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+        --collect-atstart=no --toggle-collect='*drawFramesBackToBack*' \
         "$1" "$2" "$3" 2>&1 | awk '/Collected :/ { print $4 }'
 }
 

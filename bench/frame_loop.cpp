@@ -7,7 +7,8 @@
 //   empty   nothing
 // each between a clear and a flip, as the game draws. Runs until escape is pressed or it is
 // terminated; given a number of frames, it ticks and draws that many back to back instead and
-// exits, for counting what a frame costs (bench/frame_instructions.sh).
+// exits, for counting what a frame costs (bench/frame_instructions.sh counts only what runs inside
+// drawFramesBackToBack).
 //   frame_loop scene|layer|empty [FRAMES]      (in the folder holding img/, audio/ and the font)
 
 #include "Audio.h"
@@ -22,8 +23,6 @@
 
 namespace
 {
-const float MUSIC_GAIN = 0.5f;
-
 enum class Drawing
 {
     SCENE,
@@ -58,7 +57,7 @@ public:
         else
         {
             // The run's music keeps the mixer as busy as in a run.
-            Audio::playLoop(GameContent::MUS_GAME, MUSIC_GAIN, &GameContent::ID_MUS_GAME);
+            Audio::playLoop(GameContent::MUS_GAME, GameScreen::MUSIC_GAIN, &GameContent::ID_MUS_GAME);
         }
     }
 
@@ -107,8 +106,8 @@ bool isEscape(const ALLEGRO_EVENT& event)
     return event.type == ALLEGRO_EVENT_KEY_DOWN && event.keyboard.keycode == ALLEGRO_KEY_ESCAPE;
 }
 
-
-void runBackToBack(Loop& loop, int frames)
+// Never inlined, so that Valgrind finds it by its name.
+[[gnu::noinline]] void drawFramesBackToBack(Loop& loop, int frames)
 {
     for (int frame = 0; frame < frames; ++frame)
     {
@@ -152,7 +151,7 @@ int main(int argc, char** argv)
     Loop loop(*drawing);
     if (argc == 3)
     {
-        runBackToBack(loop, std::atoi(argv[2]));
+        drawFramesBackToBack(loop, std::atoi(argv[2]));
     }
     else
     {

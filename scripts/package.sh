@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds a release of the game with Debian's hardening flags and packs it as a Debian package:
-# build-package/icerunner_<version>_<arch>.deb.
+# BUILD_DIR/icerunner_<version>_<arch>.deb. Installs nothing: scripts/setup.sh --package does.
+#   scripts/package.sh [BUILD_DIR]    (default: build-package)
 set -euo pipefail
+build=$(realpath -m "${1:-$(dirname "$0")/../build-package}")
 cd "$(dirname "$0")/.."
-scripts/setup.sh --package
+scripts/setup.sh --package --check
 
-build="build-package"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # The package holds only the game, so only the game is built: installing must not build the
 # tests and benchmarks first.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (with --package, also what building its Debian
 # package needs; with --test, that and what the tests need) and puts the font in place. As root
-# it installs what is missing; otherwise it prints the apt-get line.
+# it installs what is missing; otherwise, or with --check after the first option, it only prints
+# the apt-get line and fails, and leaves the font alone.
+#   scripts/setup.sh [--package|--test] [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +25,9 @@ TEST_PACKAGES=(
 )
 FONT_SOURCE=/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf
 
+check_only=false
+[[ ${2:-} == --check ]] && check_only=true
+
 packages=("${BUILD_PACKAGES[@]}")
 case "${1:-}" in
     --package) packages+=("${PACKAGE_PACKAGES[@]}") ;;
@@ -37,7 +42,7 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} > 0)); then
-    if [[ $(id -u) -ne 0 ]]; then
+    if [[ $(id -u) -ne 0 ]] || $check_only; then
         echo "Missing packages; install them with:" >&2
         echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
         exit 1
@@ -47,6 +52,6 @@ if ((${#missing[@]} > 0)); then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-if ! cmp -s "$FONT_SOURCE" fp_default.ttf; then
+if ! $check_only && ! cmp -s "$FONT_SOURCE" fp_default.ttf; then
     cp "$FONT_SOURCE" fp_default.ttf
 fi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform.h"
 #include "RunnerSheets.h"
 #include "allegro.h"
 
@@ -22,7 +23,7 @@
             "a background layer")                                                                          \
     PICTURE(BMP_GAME_DUNES_LAYER, "img\\first_layer_background.png", 1, SCREEN_WIDTH, 0, "a background layer") \
     /* Taller tiles or spikes leave no room to place them at random. */                                    \
-    PICTURE(BMP_GAME_PLATFORM, "img\\platform.png", 1, 0, 360, "the platform tile")                         \
+    PICTURE(BMP_GAME_PLATFORM, "img\\platform.png", 1, 0, Platform::FIRST_MIN_Y, "the platform tile")       \
     PICTURE(BMP_GAME_PLAYER_RUN, "img\\iceman_run.png", RunnerSheets::RUN_FRAMES)                           \
     PICTURE(BMP_GAME_PLAYER_HIT, "img\\iceman_hit.png")                                                     \
     PICTURE(BMP_GAME_PLAYER_JUMP, "img\\iceman_jump.png", RunnerSheets::JUMP_FRAMES)                        \

@@ -1,5 +1,6 @@
 #include "GameOverScreen.h"
 
+#include "MenuText.h"
 #include "SaveFailureNotice.h"
 #include "allegro.h"
 
@@ -16,9 +17,13 @@ void GameOverScreen::draw()
     int lh = al_get_font_line_height(Allegro::fontGameOver);
     ALLEGRO_COLOR white = al_map_rgb(255, 255, 255);
     al_draw_filled_rectangle(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, al_map_rgb(0, 0, 0));
-    al_draw_textf(Allegro::fontGameOver, white, 640, 360, ALLEGRO_ALIGN_CENTRE, "YOU RAN %im", Allegro::metresRun());
-    al_draw_text(Allegro::fontGameOver, white, 640, 540, ALLEGRO_ALIGN_LEFT, "[SPACE] - RETRY");
-    al_draw_text(Allegro::fontGameOver, white, 640, lh + 540, ALLEGRO_ALIGN_LEFT, "[BACKSPACE] - STARTSCREEN");
-    al_draw_text(Allegro::fontGameOver, white, 640, (lh + 270) * 2, ALLEGRO_ALIGN_LEFT, "[ESC] - EXIT");
+    al_draw_textf(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::MIDDLE_Y, ALLEGRO_ALIGN_CENTRE,
+                  "YOU RAN %im", Allegro::metresRun());
+    al_draw_text(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::keyLineY(0, lh), ALLEGRO_ALIGN_LEFT,
+                 "[SPACE] - RETRY");
+    al_draw_text(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::keyLineY(1, lh), ALLEGRO_ALIGN_LEFT,
+                 "[BACKSPACE] - STARTSCREEN");
+    al_draw_text(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::keyLineY(2, lh), ALLEGRO_ALIGN_LEFT,
+                 "[ESC] - EXIT");
     SaveFailureNotice::draw();
 }

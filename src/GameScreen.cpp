@@ -14,23 +14,22 @@
 
 namespace
 {
-const int FIRST_PLATFORM_MIN_Y = 360;
 const int FIRST_PLATFORM_LENGTH = 10;
-// A slow-down hit never leaves the world slower than this.
-const float SLOWEST_SPEED = -2.0f;
+// A slow-down hit never leaves the world slower than a run starts.
+const float SLOWEST_SPEED = Allegro::START_VELOCITY;
 // A small obstacle slows the world by one pixel per tick for every this many square pixels.
 const float AREA_PER_PIXEL_OF_SPEED = 1000.0f;
 // Ten pixels of scrolling make one metre.
 const float PIXELS_PER_METRE = 10.0f;
 // One obstacle attempt per about this many pixels of scrolling, at any speed.
 const float PIXELS_PER_OBSTACLE_ATTEMPT = 2500.0f;
-const float MUSIC_GAIN = 0.5f;
 const float SIREN_GAIN = 0.6f;
 // One chance in this many per tick.
 const int SNOWFALL_CHANCE = 1000;
 const int SNOWBALL_CHANCE = 400;
 const int ICESPIKE_CHANCE = 800;
-// A snowfall lasts 10 to 59 seconds.
+// A snowfall is drawn as 10 to 59 seconds' worth of ticks, but counted down in drawn frames
+// (drawSnow): it lasts that long only when every tick is drawn.
 const int SNOWFALL_SECONDS_CHOICES = 50;
 const int SNOWFALL_SHORTEST_SECONDS = 10;
 
@@ -58,7 +57,7 @@ void GameScreen::newGame()
     icespikeActive = false;
     snow.createParticles();
     platforms.clear();
-    platforms.push_back(Platform(FIRST_PLATFORM_MIN_Y));
+    platforms.push_back(Platform(Platform::FIRST_MIN_Y));
     platforms[0].m_position.x = 0;
     platforms[0].length = FIRST_PLATFORM_LENGTH;
     player.init();

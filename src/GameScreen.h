@@ -16,6 +16,8 @@ class GameScreen
 public:
     // The highest top a new platform may have: a runner standing on it just fits below the window's top.
     static constexpr int HIGHEST_PLATFORM_TOP = Player::STANDING_HEIGHT;
+    // The run's music plays at this gain.
+    static constexpr float MUSIC_GAIN = 0.5f;
 
     Player player;
 
@@ -61,4 +63,6 @@ private:
     void drawSnow();
 
     friend class GameScreenTest;
+    // The level checker's and the seed finder's way in.
+    friend class RunAccess;
 };

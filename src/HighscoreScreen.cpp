@@ -2,6 +2,7 @@
 
 #include "GameContent.h"
 #include "Highscores.h"
+#include "MenuText.h"
 #include "SaveFailureNotice.h"
 #include "allegro.h"
 
@@ -18,9 +19,10 @@ void HighscoreScreen::draw()
     for (int i = 0; i < Highscores::SIZE; ++i)
     {
         int lh = al_get_font_line_height(Allegro::fontGameOver);
-        al_draw_textf(Allegro::fontGameOver, white, 640, lh * (i - 5) + 360, ALLEGRO_ALIGN_LEFT, "%i. %i", i + 1,
-                      Highscores::ordenedHighscores[i]);
+        al_draw_textf(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::scoreLineY(i, lh),
+                      ALLEGRO_ALIGN_LEFT, "%i. %i", i + 1, Highscores::ordenedHighscores[i]);
     }
-    al_draw_text(Allegro::fontGameOver, white, 640, 540, ALLEGRO_ALIGN_LEFT, "[BACKSPACE] - STARTSCREEN");
+    al_draw_text(Allegro::fontGameOver, white, MenuText::MIDDLE_X, MenuText::KEYS_Y, ALLEGRO_ALIGN_LEFT,
+                 "[BACKSPACE] - STARTSCREEN");
     SaveFailureNotice::draw();
 }

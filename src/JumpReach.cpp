@@ -188,6 +188,15 @@ private:
         return longest * stretch.step;
     }
 
+    // jumpFrom and runOnFrom call each other: every landing is run on from, and every tick of a
+    // run is jumped from. For example at 4 px a tick, with the platform's obstacle at 500 to 540
+    // and the goal at 600: jumpFrom(260, predecessor) tries the longest arc first, which lands on
+    // the platform at 452. That landing is new, so runOnFrom(452, platform) stands there and calls
+    // jumpFrom(452, platform), whose longest arc clears the obstacle and lands at 620; past the
+    // goal, runOnFrom(620, platform) answers at once whether 620 is no later than the last tick
+    // from which a jump reaches the successor. If it is later, jumpFrom(452) tries its shorter
+    // arcs, then runOnFrom goes on to 456, 460 and so on until the runner meets the obstacle. A
+    // landing already tried is not run on again, so the search ends.
     bool jumpFrom(float x, const Surface& ground)
     {
         for (auto arc = arcs.rbegin(); arc != arcs.rend(); ++arc)

@@ -1,26 +1,14 @@
 #include "Obstacle.h"
 
-#include "GameContent.h"
 #include "Platform.h"
 #include "allegro.h"
 
 #include <cstdlib>
 
-namespace
-{
-ALLEGRO_BITMAP* pictureNumber(int k)
-{
-    ALLEGRO_BITMAP* const pictures[6] = {GameContent::BMP_GAME_OBSTACLE1, GameContent::BMP_GAME_OBSTACLE2,
-                                         GameContent::BMP_GAME_OBSTACLE3, GameContent::BMP_GAME_OBSTACLE4,
-                                         GameContent::BMP_GAME_OBSTACLE5, GameContent::BMP_GAME_OBSTACLE6};
-    return pictures[k - 1];
-}
-}
-
 Obstacle::Obstacle()
     : Sprite()
 {
-    m_image = pictureNumber(rand() % 6 + 1);
+    m_image = *PICTURES[rand() % PICTURE_COUNT];
     m_position = Vector(SCREEN_WIDTH, 0);
     area = static_cast<float>(al_get_bitmap_width(m_image) * al_get_bitmap_height(m_image));
 }

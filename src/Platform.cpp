@@ -16,7 +16,7 @@ const int SHORTEST_LENGTH = 6;
 }
 
 Platform::Platform(int min_y)
-    : Sprite(GameContent::BMP_GAME_PLATFORM, Vector(SCREEN_WIDTH, 0), Vector(-2, 0)),
+    : Sprite(GameContent::BMP_GAME_PLATFORM, Vector(SCREEN_WIDTH, 0), Vector(Allegro::START_VELOCITY, 0)),
       length(0)
 {
     // Height first, then length: the order of the two draws is part of the stream a seed gives.

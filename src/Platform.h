@@ -7,7 +7,11 @@ class Platform : public Sprite
 {
 public:
     static constexpr int MAX_LENGTH_PLATFORM = 15;
+    // Nothing reads it: the shortest platform drawn is one tile longer (Platform.cpp).
     static constexpr int MIN_LENGTH_PLATFORM = 5;
+    // A run's first platform has its top edge from here down, so a tile must be less high than
+    // this to leave it room.
+    static constexpr int FIRST_MIN_Y = 360;
 
     int length;
 

@@ -11,6 +11,8 @@
 namespace
 {
 const float RUNNER_X = 80.0f;
+// Where a new run puts the runner. Every update moves it to RUNNER_X before the runner is tested
+// against anything, so this place only shows in a frame drawn between a new run and its first tick.
 const float START_X = 30.0f;
 const float JUMP_SPEED = -10.0f;
 const float TOP_SPEED = -12.0f;

@@ -28,7 +28,6 @@ const int SAMPLE_VOICES = 8;
 const char* const FONT_FILE = "fp_default.ttf";
 // As the desktop's menu names the game; the library would use the program's file name.
 const char* const WINDOW_TITLE = "Ice Runner";
-const int FONT_SIZE = 25;
 
 void require(bool succeeded, const char* what)
 {

@@ -17,6 +17,8 @@ public:
     static constexpr float START_ACCEL = -0.005f;
     // The downward pull on everything that falls, in pixels per tick per tick.
     static constexpr float GRAVITY = 0.5f;
+    // The size fontGameOver is loaded at.
+    static constexpr int FONT_SIZE = 25;
 
     static float PLAYER_VELOCITY;
     static float PLAYER_ACCEL;

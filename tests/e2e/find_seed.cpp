@@ -15,6 +15,7 @@
 #include "HeadlessStart.h"
 #include "GameScreen.h"
 #include "Highscores.h"
+#include "RunAccess.h"
 #include "allegro.h"
 
 #include <cstdio>
@@ -22,22 +23,6 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-
-// The run screen opens its members to its test fixture; the finder is one.
-class GameScreenTest
-{
-public:
-    explicit GameScreenTest(GameScreen& screen) : screen(screen) {}
-
-    bool spikeAnnounced() const { return screen.icespikeActive; }
-    bool spikeInWindow() const { return screen.icespikeActive && screen.icespike.m_position.x <= SCREEN_WIDTH; }
-    bool snowballInPlay() const { return screen.snowballActive; }
-    bool snowing() const { return screen.snowTimer > 0; }
-    const std::vector<Obstacle>& obstacles() const { return screen.obstacles; }
-
-private:
-    GameScreen& screen;
-};
 
 namespace
 {
@@ -58,12 +43,9 @@ struct RunEvents
 
 int pictureNumber(ALLEGRO_BITMAP* picture)
 {
-    ALLEGRO_BITMAP* const pictures[] = {GameContent::BMP_GAME_OBSTACLE1, GameContent::BMP_GAME_OBSTACLE2,
-                                        GameContent::BMP_GAME_OBSTACLE3, GameContent::BMP_GAME_OBSTACLE4,
-                                        GameContent::BMP_GAME_OBSTACLE5, GameContent::BMP_GAME_OBSTACLE6};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Obstacle::PICTURE_COUNT; ++i)
     {
-        if (pictures[i] == picture)
+        if (*Obstacle::PICTURES[i] == picture)
         {
             return i + 1;
         }
@@ -79,7 +61,7 @@ void noteFirst(int& tick, bool happened, int now)
     }
 }
 
-void noteObstacle(RunEvents& events, const GameScreenTest& view, int now)
+void noteObstacle(RunEvents& events, const RunAccess& view, int now)
 {
     if (events.obstacleTick >= 0)
     {
@@ -103,7 +85,7 @@ RunEvents playRun(unsigned seed)
 {
     srand(seed);
     GameScreen screen;
-    GameScreenTest view(screen);
+    RunAccess view(screen);
     // The death merges the run into the score file as it stands; with none, the run comes first.
     std::filesystem::remove("highscores.txt");
     std::fill(std::begin(Highscores::ordenedHighscores), std::end(Highscores::ordenedHighscores), -1);
@@ -133,11 +115,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: find_seed <repository root> <first seed> <number of seeds>\n");
         return 2;
     }
-    if (!startHeadless("find_seed", argv[1]))
-    {
-        return 1;
-    }
-    const std::filesystem::path scratch = enterScratchFolder("find_seed");
+    const std::filesystem::path scratch = startHeadlessInScratchFolder("find_seed", argv[1]);
     if (scratch.empty())
     {
         return 1;

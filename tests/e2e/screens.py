@@ -5,6 +5,7 @@ Pictures are drawn unscaled at whole-pixel positions, so a picture's opaque pixe
 screenshot with their exact colours; a small tolerance absorbs rounding in the renderer."""
 
 import os
+import re
 from collections import namedtuple
 
 import numpy as np
@@ -23,7 +24,25 @@ MAX_BEARING = 8
 
 Line = namedtuple("Line", "top bottom left right white")
 
-FONT_SIZE = 25
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "src")
+
+
+def game_constant(header, name):
+    """A whole number the game defines in src/<header> as `constexpr int <name> = <number>;`."""
+    with open(os.path.join(SOURCE, header)) as source:
+        found = re.search(r"constexpr int %s = (\d+);" % name, source.read())
+    if found is None:
+        raise ValueError("src/%s defines no constexpr int %s" % (header, name))
+    return int(found.group(1))
+
+
+FONT_SIZE = game_constant("allegro.h", "FONT_SIZE")
+# Where the menu screens write their texts.
+KEYS_X = game_constant("MenuText.h", "KEYS_X")
+KEYS_Y = game_constant("MenuText.h", "KEYS_Y")
+MIDDLE_X = game_constant("MenuText.h", "MIDDLE_X")
+MIDDLE_Y = game_constant("MenuText.h", "MIDDLE_Y")
+MIDDLE_SCORE_LINE = game_constant("MenuText.h", "MIDDLE_SCORE_LINE")
 _fonts = {}
 
 
@@ -132,18 +151,19 @@ def require_line_at(line, layout, x, anchor_y, what, centred=False):
 
 
 def check_key_lines(shot, picture, root, texts, what):
-    """A menu picture with its key lines left-aligned from (960, 540), one line height apart;
+    """A menu picture with its key lines left-aligned from (KEYS_X, KEYS_Y), one line height apart;
     every other pixel is the picture's. Returns the measured text layout."""
     lines = text_lines(differs(shot, picture), shot)
     require_lines(lines, len(texts), what)
-    layout = TextLayout(lines, 540) if len(lines) > 1 else None
+    layout = TextLayout(lines, KEYS_Y) if len(lines) > 1 else None
     for i, (line, text) in enumerate(zip(lines, texts)):
         if layout is None:
-            require(540 <= line.top <= 540 + MAX_BEARING + 10, "%s: the line starts at y %d, not just below 540"
-                    % (what, line.top))
-            require(960 <= line.left <= 960 + MAX_BEARING, "%s: the line starts at x %d, not 960" % (what, line.left))
+            require(KEYS_Y <= line.top <= KEYS_Y + MAX_BEARING + 10, "%s: the line starts at y %d, not just below %d"
+                    % (what, line.top, KEYS_Y))
+            require(KEYS_X <= line.left <= KEYS_X + MAX_BEARING, "%s: the line starts at x %d, not %d"
+                    % (what, line.left, KEYS_X))
         else:
-            require_line_at(line, layout, 960, round(540 + i * layout.line_height), what)
+            require_line_at(line, layout, KEYS_X, round(KEYS_Y + i * layout.line_height), what)
         require_text(line, root, text, what)
     return layout
 
@@ -161,28 +181,28 @@ def check_instructions_screen(shot, root):
 
 
 def check_highscore_screen(shot, root, layout, scores):
-    """The high-score picture, the ten scores one line height apart around y 360 from x 640,
-    and the key line at (640, 540)."""
+    """The high-score picture, the ten scores one line height apart around MIDDLE_Y from MIDDLE_X,
+    and the key line at (MIDDLE_X, KEYS_Y)."""
     what = "high-score screen"
     lines = text_lines(differs(shot, load_picture(root, "highscoresscreen.bmp")), shot)
     require_lines(lines, 11, what)
     for i, line in enumerate(lines[:10]):
-        require_line_at(line, layout, 640, round(layout.line_height * (i - 5) + 360), what)
+        require_line_at(line, layout, MIDDLE_X, round(layout.line_height * (i - MIDDLE_SCORE_LINE) + MIDDLE_Y), what)
         require_text(line, root, "%d. %d" % (i + 1, scores[i]), what)
-    require_line_at(lines[10], layout, 640, 540, what)
+    require_line_at(lines[10], layout, MIDDLE_X, KEYS_Y, what)
     require_text(lines[10], root, "[BACKSPACE] - STARTSCREEN", what)
 
 
 def check_game_over_screen(shot, root, layout, distances):
-    """A black screen with the centred distance line at y 360 and three key lines from (640, 540)."""
+    """A black screen with the centred distance line at MIDDLE_Y and three key lines from (MIDDLE_X, KEYS_Y)."""
     what = "game-over screen"
     lines = text_lines(shot.max(axis=2) > SAME_COLOUR, shot)
     require_lines(lines, 4, what)
-    require_line_at(lines[0], layout, 640, 360, what, centred=True)
+    require_line_at(lines[0], layout, MIDDLE_X, MIDDLE_Y, what, centred=True)
     require_text(lines[0], root, ["YOU RAN %dm" % distance for distance in distances], what)
     texts = ["[SPACE] - RETRY", "[BACKSPACE] - STARTSCREEN", "[ESC] - EXIT"]
     for i, (line, text) in enumerate(zip(lines[1:], texts)):
-        require_line_at(line, layout, 640, round(540 + i * layout.line_height), what)
+        require_line_at(line, layout, MIDDLE_X, round(KEYS_Y + i * layout.line_height), what)
         require_text(line, root, text, what)
 
 

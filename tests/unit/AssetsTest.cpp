@@ -2,6 +2,7 @@
 // seamless repeats, quiet places for the menu text, lengths, levels and loops.
 
 #include "AssetTable.h"
+#include "MenuText.h"
 #include "Obstacle.h"
 #include "RunnerSheets.h"
 #include "allegro.h"
@@ -230,12 +231,14 @@ struct TextPlace
     int bottom;
 };
 
+// Each place starts a little above and left of where its first line is written.
 TEST_F(AssetPictures, MenuPicturesKeepTheTextPlacesDarkAndPlain)
 {
+    using namespace MenuText;
     const TextPlace places[] = {
-        {Id::BMP_START_BACKGROUND, 940, 530, 1270, 650},         // three key lines from (960, 540)
-        {Id::BMP_INSTRUCTIONS_BACKGROUND, 940, 530, 1270, 580},  // one key line from (960, 540)
-        {Id::BMP_HIGHSCORES_BACKGROUND, 630, 175, 975, 580},     // ten score lines and the key line from x 640
+        {Id::BMP_START_BACKGROUND, KEYS_X - 20, KEYS_Y - 10, 1270, 650},        // three key lines
+        {Id::BMP_INSTRUCTIONS_BACKGROUND, KEYS_X - 20, KEYS_Y - 10, 1270, 580}, // one key line
+        {Id::BMP_HIGHSCORES_BACKGROUND, MIDDLE_X - 10, 175, 975, 580},          // ten score lines and the key line
     };
     for (const TextPlace& place : places)
     {

@@ -580,9 +580,7 @@ unsigned seedForObstacleDraw(bool successorThisTick, bool attemptDue)
 TEST_F(RunScreenTest, ObstacleStartsOnTheNewestPlatformBeforeItsSuccessorJoins)
 {
     ALLEGRO_BITMAP* picture = TestAllegro::bitmap(50, 40);
-    for (ALLEGRO_BITMAP** slot : {&GameContent::BMP_GAME_OBSTACLE1, &GameContent::BMP_GAME_OBSTACLE2,
-                                  &GameContent::BMP_GAME_OBSTACLE3, &GameContent::BMP_GAME_OBSTACLE4,
-                                  &GameContent::BMP_GAME_OBSTACLE5, &GameContent::BMP_GAME_OBSTACLE6})
+    for (ALLEGRO_BITMAP** slot : Obstacle::PICTURES)
     {
         *slot = picture;
     }
@@ -666,6 +664,40 @@ TEST_F(RunScreenTest, SmallObstacleSlowsTheWorldButNeverBelowTwo)
         EXPECT_EQ(player().m_spriteW, TestAllegro::RUN_FRAME_W);
         EXPECT_EQ(player().m_spriteH, TestAllegro::RUN_FRAME_H);
         EXPECT_EQ(player().m_position.x, 80.0f) << "not pushed back";
+    }
+}
+
+// The obstacle is built by the game from a picture of the given size, so its area is the game's
+// own; one square pixel below the limit it slows the world, at the limit it ends the run.
+TEST_F(RunScreenTest, ObstacleSlowsJustBelowTheFatalAreaAndEndsTheRunAtIt)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        bool fatal;
+    };
+    const Case cases[] = {{99, 101, false}, {101, 99, false}, {100, 100, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        screen->newGame();
+        holdWorldSpeed(-8);
+        useDistantPlatformOnly();
+        placeRunner(300);
+        ALLEGRO_BITMAP* picture = TestAllegro::bitmap(c.width, c.height);
+        for (ALLEGRO_BITMAP** slot : Obstacle::PICTURES)
+        {
+            *slot = picture;
+        }
+        Obstacle obstacle;
+        obstacle.m_position = Vector(108, 320);
+        obstacles().assign({obstacle});
+        screen->update();
+        EXPECT_EQ(player().m_alive, !c.fatal);
+        EXPECT_EQ(runIsOver(), c.fatal);
+        EXPECT_EQ(obstacles().empty(), !c.fatal) << "a small obstacle is taken away when hit";
+        EXPECT_FLOAT_EQ(Allegro::PLAYER_VELOCITY, c.fatal ? -8.0f : -2.0f);
     }
 }
 
@@ -782,6 +814,40 @@ TEST_F(RunScreenTest, SnowKeepsThreeHundredFlakesAfterEveryTick)
 // gaps of at least 80 px, no platform more than a jump above the one before it nor above the
 // highest top a standing runner fits under. A successor joins
 // at x = 1280 once its predecessor's right end is at or left of 1200 after the pass.
+// The benchmarks and the level checker play copies of a run: a copy's platforms, obstacles and
+// runner are its own, so playing it leaves the original where it was.
+TEST_F(RunScreenTest, PlayingACopyLeavesTheOriginalAsItWas)
+{
+    useTinyBackground();
+    for (int tick = 0; tick < 300; ++tick)
+    {
+        screen->update();
+    }
+    Obstacle standing;
+    standing.m_position = Vector(900, 100);
+    obstacles().push_back(standing);
+    const std::vector<Platform> platformsBefore = platforms();
+    const std::vector<Obstacle> obstaclesBefore = obstacles();
+    const Vector runnerBefore = player().m_position;
+    GameScreen copy = *screen;
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        copy.update();
+    }
+    ASSERT_EQ(platforms().size(), platformsBefore.size());
+    for (size_t i = 0; i < platformsBefore.size(); ++i)
+    {
+        EXPECT_EQ(platforms()[i].m_position.x, platformsBefore[i].m_position.x) << "platform " << i;
+    }
+    ASSERT_EQ(obstacles().size(), obstaclesBefore.size());
+    for (size_t i = 0; i < obstaclesBefore.size(); ++i)
+    {
+        EXPECT_EQ(obstacles()[i].m_position.x, obstaclesBefore[i].m_position.x) << "obstacle " << i;
+    }
+    EXPECT_EQ(player().m_position.y, runnerBefore.y);
+    EXPECT_NE(copy.player.m_position.y, runnerBefore.y) << "the copy's runner should have moved";
+}
+
 TEST_F(RunScreenTest, PlatformStreamKeepsItsShapeOverALongRun)
 {
     for (unsigned seed : {5u, 77u, 901u})

@@ -52,30 +52,46 @@ protected:
     }
 };
 
-TEST_F(IceSpikeTest, StartsFarBeyondTheRightEdgeAtARandomHeightWithinTheWindow)
+// Over many draws the heights reach both ends of the window exactly: the top row, and the row
+// that leaves the spike's lowest pixels on the window's last row. A range one too wide or too
+// narrow shows at one end.
+TEST_F(IceSpikeTest, StartsFarBeyondTheRightEdgeAtEveryHeightThatKeepsItInTheWindow)
 {
     GameContent::BMP_GAME_ICESPIKE = TestAllegro::bitmap(200, 64);
     IceSpike spike;
     ASSERT_EQ(spike.m_spriteW, 200);
     ASSERT_EQ(spike.m_spriteH, 64);
-    float highest = 720;
-    float lowest = 0;
-    for (unsigned seed = 1; seed <= 3000; ++seed)
+    const float lowestTop = SCREEN_HEIGHT - 64;
+    float highest = SCREEN_HEIGHT;
+    float lowest = -1;
+    for (int launch = 0; launch < 10000; ++launch)
     {
-        srand(seed);
-        const int expected = rand() % 656;
-        srand(seed);
         spike.m_velocity = Vector(-4, 3);
         spike.init();
-        ASSERT_FLOAT_EQ(spike.m_position.y, static_cast<float>(expected)) << "seed " << seed;
+        const float y = spike.m_position.y;
+        ASSERT_EQ(y, static_cast<float>(static_cast<int>(y))) << "a height between rows";
+        ASSERT_GE(y, 0.0f);
+        ASSERT_LT(y, lowestTop) << "the spike's bottom row would be " << y + 63;
         EXPECT_FLOAT_EQ(spike.m_position.x, 6400.0f);
         EXPECT_FLOAT_EQ(spike.m_velocity.x, 0.0f);
         EXPECT_FLOAT_EQ(spike.m_velocity.y, 0.0f);
-        highest = std::min(highest, spike.m_position.y);
-        lowest = std::max(lowest, spike.m_position.y);
+        highest = std::min(highest, y);
+        lowest = std::max(lowest, y);
     }
-    EXPECT_LT(highest, 15.0f) << "the seeds try heights near the top";
-    EXPECT_GT(lowest, 640.0f) << "the seeds try heights near the bottom";
+    EXPECT_EQ(highest, 0.0f);
+    EXPECT_EQ(lowest, lowestTop - 1);
+}
+
+// Each launch takes one number from the run's random sequence, so a seed gives one run.
+TEST_F(IceSpikeTest, DrawsOneRandomNumberPerLaunch)
+{
+    IceSpike spike;
+    srand(5);
+    rand();
+    const int next = rand();
+    srand(5);
+    spike.init();
+    EXPECT_EQ(rand(), next);
 }
 
 TEST_F(IceSpikeTest, ReachesTheRightEdgeOnThe732ndTickAtTheStartSpeed)

@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace
 {
-ALLEGRO_BITMAP** const PICTURES[6] = {&GameContent::BMP_GAME_OBSTACLE1, &GameContent::BMP_GAME_OBSTACLE2,
-                                      &GameContent::BMP_GAME_OBSTACLE3, &GameContent::BMP_GAME_OBSTACLE4,
-                                      &GameContent::BMP_GAME_OBSTACLE5, &GameContent::BMP_GAME_OBSTACLE6};
-
 class ObstacleTest : public ::testing::Test
 {
 protected:
@@ -27,53 +25,57 @@ protected:
     static void useOnePictureSize(int width, int height)
     {
         ALLEGRO_BITMAP* picture = TestAllegro::bitmap(width, height);
-        for (ALLEGRO_BITMAP** slot : PICTURES)
+        for (ALLEGRO_BITMAP** slot : Obstacle::PICTURES)
         {
             *slot = picture;
         }
     }
 };
 
-TEST_F(ObstacleTest, PicksEachPictureFromOneRandomDrawAndStartsAtTheRightEdge)
+// The standard catalogue gives each picture its own area. Over many obstacles every picture comes
+// up about as often as the others: a range that leaves one out or reaches past the list shows.
+TEST_F(ObstacleTest, PicksEveryPictureAboutEquallyOftenAndStartsAtTheRightEdge)
 {
-    bool seen[6] = {};
-    for (unsigned seed = 1; seed <= 60; ++seed)
+    const int obstacles = 6000;
+    int picked[Obstacle::PICTURE_COUNT] = {};
+    for (int made = 0; made < obstacles; ++made)
     {
-        srand(seed);
-        const int expected = rand() % 6;
-        const int next = rand();
-        srand(seed);
         Obstacle obstacle;
-        seen[expected] = true;
-        ASSERT_EQ(obstacle.m_image, *PICTURES[expected]) << "seed " << seed;
-        EXPECT_EQ(rand(), next) << "the obstacle draws exactly one random number";
+        const auto* size = std::find_if(std::begin(TestAllegro::OBSTACLE_SIZES), std::end(TestAllegro::OBSTACLE_SIZES),
+                                        [&](const int* s) { return obstacle.area == static_cast<float>(s[0] * s[1]); });
+        ASSERT_NE(size, std::end(TestAllegro::OBSTACLE_SIZES)) << "an obstacle of area " << obstacle.area;
+        const int k = static_cast<int>(size - std::begin(TestAllegro::OBSTACLE_SIZES));
+        ASSERT_EQ(obstacle.m_image, *Obstacle::PICTURES[k]);
+        ++picked[k];
         EXPECT_FLOAT_EQ(obstacle.m_position.x, 1280.0f);
         EXPECT_FLOAT_EQ(obstacle.m_position.y, 0.0f);
-        const int* size = TestAllegro::OBSTACLE_SIZES[expected];
-        EXPECT_EQ(obstacle.area, static_cast<float>(size[0] * size[1]));
     }
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < Obstacle::PICTURE_COUNT; ++k)
     {
-        EXPECT_TRUE(seen[k]) << "picture " << k + 1 << " never picked";
+        EXPECT_NEAR(picked[k], obstacles / Obstacle::PICTURE_COUNT, obstacles / 60) << "picture " << k + 1;
     }
 }
 
-TEST_F(ObstacleTest, AreaDecidesBetweenSlowingAndFatalOnEitherSideOfTheLimit)
+// Each obstacle takes one number from the run's random sequence, so a seed gives one run.
+TEST_F(ObstacleTest, DrawsOneRandomNumberPerObstacle)
 {
-    struct Case
+    srand(5);
+    rand();
+    const int next = rand();
+    srand(5);
+    Obstacle obstacle;
+    EXPECT_EQ(rand(), next);
+}
+
+// Whether the area slows or ends the run is the run screen's decision, tested there.
+TEST_F(ObstacleTest, AreaIsThePictureArea)
+{
+    const int sizes[][2] = {{99, 101}, {100, 100}, {1, 1}};
+    for (const auto& size : sizes)
     {
-        int width;
-        int height;
-        float area;
-        bool fatal;
-    };
-    const Case cases[] = {{99, 100, 9900.0f, false}, {100, 100, 10000.0f, true}, {100, 99, 9900.0f, false}};
-    for (const Case& c : cases)
-    {
-        useOnePictureSize(c.width, c.height);
+        useOnePictureSize(size[0], size[1]);
         Obstacle obstacle;
-        EXPECT_EQ(obstacle.area, c.area) << c.width << " x " << c.height;
-        EXPECT_EQ(obstacle.area >= Obstacle::FATAL_AREA, c.fatal) << c.width << " x " << c.height;
+        EXPECT_EQ(obstacle.area, static_cast<float>(size[0] * size[1])) << size[0] << " x " << size[1];
     }
 }
 

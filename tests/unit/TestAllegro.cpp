@@ -2,6 +2,7 @@
 
 #include "Game.h"
 #include "GameContent.h"
+#include "Obstacle.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_acodec.h>
@@ -97,12 +98,9 @@ void TestAllegro::useStandardCatalogue()
     GameContent::BMP_GAME_PLAYER_RUN = bitmap(RunnerSheets::RUN_FRAMES * RUN_FRAME_W, RUN_FRAME_H);
     GameContent::BMP_GAME_PLAYER_HIT = bitmap(JUMP_FRAME_W, JUMP_FRAME_H);
     GameContent::BMP_GAME_PLAYER_JUMP = bitmap(RunnerSheets::JUMP_FRAMES * JUMP_FRAME_W, JUMP_FRAME_H);
-    ALLEGRO_BITMAP** obstacles[6] = {&GameContent::BMP_GAME_OBSTACLE1, &GameContent::BMP_GAME_OBSTACLE2,
-                                     &GameContent::BMP_GAME_OBSTACLE3, &GameContent::BMP_GAME_OBSTACLE4,
-                                     &GameContent::BMP_GAME_OBSTACLE5, &GameContent::BMP_GAME_OBSTACLE6};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < Obstacle::PICTURE_COUNT; ++i)
     {
-        *obstacles[i] = bitmap(OBSTACLE_SIZES[i][0], OBSTACLE_SIZES[i][1]);
+        *Obstacle::PICTURES[i] = bitmap(OBSTACLE_SIZES[i][0], OBSTACLE_SIZES[i][1]);
     }
     GameContent::BMP_GAME_SNOWBALL = bitmap(2 * SNOWBALL_FRAME, SNOWBALL_FRAME);
     GameContent::BMP_GAME_ICESPIKE = bitmap(SPIKE_W, SPIKE_H);

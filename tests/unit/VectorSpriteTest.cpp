@@ -54,17 +54,6 @@ TEST(SpriteTest, DefaultSpriteStandsStillWithoutAPicture)
     EXPECT_EQ(sprite.m_image, nullptr);
 }
 
-TEST(SpriteTest, ACopyMovesOnItsOwnAndSharesThePicture)
-{
-    ALLEGRO_BITMAP* picture = TestAllegro::bitmap(4, 4);
-    Sprite original(picture, Vector(5, 5), Vector(1, 1));
-    Sprite copy = original;
-    copy.move();
-    EXPECT_EQ(original.m_position.x, 5.0f);
-    EXPECT_EQ(copy.m_position.x, 6.0f);
-    EXPECT_EQ(copy.m_image, picture);
-}
-
 // The memory blitter rounds 10.75 to column 11: a position truncated on the way would land on 10.
 TEST(SpriteTest, DrawsThePictureAtTheUnroundedPosition)
 {

@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "Dither.h"
+#include "MenuText.h"
 #include "Noise.h"
 #include "Palette.h"
 #include "PixelFont.h"
@@ -14,10 +15,10 @@ namespace
 {
 using namespace Palette;
 
-// Where the game writes its key lines: from (960, 540) in the window on the start and instructions
-// screens, three lines of 36 pixels at the font's size; halved here.
-constexpr int MENU_PANEL_X = 466;
-constexpr int MENU_PANEL_Y = 262;
+// Where the game writes its key lines on the start and instructions screens: three lines of 36
+// pixels at the font's size, in the window's pixels; halved here, with a margin above and left.
+constexpr int MENU_PANEL_X = MenuText::KEYS_X / PIXEL - 14;
+constexpr int MENU_PANEL_Y = MenuText::KEYS_Y / PIXEL - 8;
 constexpr int MENU_PANEL_WIDTH = 172;
 constexpr int MENU_PANEL_HEIGHT = 68;
 
@@ -325,8 +326,8 @@ Canvas instructions()
 Canvas highscores()
 {
     Canvas screen = landscape(-180);
-    // The table: ten lines from x 640 in the window around y 360, and the key line at y 540.
-    drawPanel(screen, 298, 80, 204, 220);
+    // The table: ten lines around the middle of the window and the key line below them, halved here.
+    drawPanel(screen, MenuText::MIDDLE_X / PIXEL - 22, 80, 204, 220);
     drawIceTitle(screen, "HIGH SCORES", 400 - PixelFont::textWidth("HIGH SCORES", 4) / 2, 22, 4, 13);
     drawPlatformRow(screen, 110, 250, 9);
     drawTrophy(screen, 150, 250 - 86);

@@ -54,3 +54,12 @@ std::filesystem::path enterScratchFolder(const char* program)
     std::filesystem::current_path(folder);
     return folder;
 }
+
+std::filesystem::path startHeadlessInScratchFolder(const char* program, const char* root)
+{
+    if (!startHeadless(program, root))
+    {
+        return {};
+    }
+    return enterScratchFolder(program);
+}

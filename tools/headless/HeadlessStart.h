@@ -11,3 +11,7 @@ bool startHeadless(const char* program, const char* root);
 // every death writes the score file, and a search makes many. Prints why to stderr, after
 // `program`, and returns an empty path when it cannot; the caller removes the folder.
 std::filesystem::path enterScratchFolder(const char* program);
+
+// Both of the above, as every program that plays runs starts: returns the scratch folder, or an
+// empty path when either step fails.
+std::filesystem::path startHeadlessInScratchFolder(const char* program, const char* root);

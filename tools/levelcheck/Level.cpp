@@ -30,7 +30,7 @@ float launchHeight(const IceSpike& spike)
 }
 
 // Notes the hazards this tick started; `spike` indexes the spike still to enter the window, if any.
-void noteHazards(GameScreenTest& access, bool ballWasInPlay, bool spikeWasInPlay, int tick, Level& level,
+void noteHazards(RunAccess& access, bool ballWasInPlay, bool spikeWasInPlay, int tick, Level& level,
                  size_t& spike)
 {
     if (!ballWasInPlay && (access.snowballActive() || access.snowball().m_position.x == SCREEN_WIDTH))
@@ -71,7 +71,7 @@ Level recordLevel(unsigned seed, int ticks)
 {
     srand(seed);
     GameScreen screen;
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     Game::GAMESTATE = Game::STATE_GAME;
     screen.newGame();
     Level level;

@@ -4,8 +4,10 @@
 
 #include <vector>
 
-// The level a seed gives: every platform and obstacle the run screen makes, in level coordinates
-// (screen x plus the distance scrolled so far), recorded from a runner that touches nothing.
+// The level a seed gives when every tick is drawn (a snowfall is counted in drawn frames, and how
+// long it lasts changes the later random draws): every platform and obstacle the
+// run screen makes, in level coordinates (screen x plus the distance scrolled so far), recorded
+// from a runner that touches nothing.
 struct LevelPlatform
 {
     Platform platform;

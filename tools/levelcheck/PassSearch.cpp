@@ -41,7 +41,7 @@ using StandingKey = std::tuple<uint32_t, uint32_t, uint32_t, int, int, size_t, c
 unsigned seedStartingABall()
 {
     GameScreen probe;
-    GameScreenTest access(probe);
+    RunAccess access(probe);
     probe.newGame();
     for (unsigned seed = 1;; ++seed)
     {
@@ -131,7 +131,7 @@ PassSearch::PassSearch(GameScreen& screen)
 
 void PassSearch::restore(const State& state)
 {
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     screen.player = state.player;
     access.platforms() = state.platforms;
     access.obstacles() = state.obstacles;
@@ -149,7 +149,7 @@ void PassSearch::restore(const State& state)
 
 PassSearch::State PassSearch::capture() const
 {
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     const Hazards hazards{access.snowball(),       access.icespike(), access.snowballActive(),
                           access.icespikeActive(), hazardDone,        ballLeftOut};
     return State{screen.player, access.platforms(), access.obstacles(), Allegro::PLAYER_VELOCITY,
@@ -159,7 +159,7 @@ PassSearch::State PassSearch::capture() const
 // Platforms leave only at the front and join only at the back, at the right edge.
 void PassSearch::step()
 {
-    const std::vector<Platform>& platforms = GameScreenTest(screen).platforms();
+    const std::vector<Platform>& platforms = RunAccess(screen).platforms();
     const size_t before = platforms.size();
     const bool ballStartsNow =
         tested != nullptr && !withoutHazard && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
@@ -170,6 +170,8 @@ void PassSearch::step()
     screen.update();
     ++tick;
     const size_t joined = platforms.back().m_position.x == SCREEN_WIDTH ? 1 : 0;
+    // The marker indexes a platform: it moves back by the number that left the front, the count
+    // before the tick plus the one that joined less the count after it.
     marker -= before + joined - platforms.size();
     keepTestedHazard();
     ++updateCount;
@@ -178,7 +180,7 @@ void PassSearch::step()
 // Only the tested hazard stays in play, until it has passed the runner or left play.
 void PassSearch::keepTestedHazard()
 {
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     bool ball = false;
     bool spike = false;
     if (tested != nullptr && !hazardDone && withoutHazard)
@@ -206,7 +208,7 @@ void PassSearch::keepTestedHazard()
 
 PassSearch::Hazards PassSearch::noHazards() const
 {
-    GameScreenTest access(screen);
+    RunAccess access(screen);
     return Hazards{access.snowball(), access.icespike(), false, false, false, false};
 }
 
@@ -388,7 +390,7 @@ bool PassSearch::standingAt(const Level& level, int at, State& standing)
 IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard, int to, float runnerCentre) const
 {
     const float worldSpeed = Allegro::PLAYER_VELOCITY;
-    IceSpike spike = GameScreenTest(screen).icespike();
+    IceSpike spike = RunAccess(screen).icespike();
     spike.init();
     spike.m_position.y = hazard.launchY;
     for (int t = hazard.start; t <= to; ++t)

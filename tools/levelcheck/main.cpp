@@ -168,6 +168,8 @@ std::vector<Start> startsOf(const Level& level, size_t second, bool withObstacle
 {
     const size_t obstacles = withObstacles ? level.platforms[second - 1].obstacles.size() : 0;
     std::vector<Start> starts;
+    // Every stretch but the one past the last obstacle, down to none passed: the count is tested
+    // before it is lowered, so the unsigned count reaches 0 without wrapping.
     for (size_t passedOnFirst = obstacles; passedOnFirst-- > 0;)
     {
         starts.push_back(Start{second - 1, passedOnFirst});
@@ -208,11 +210,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: levelcheck <repository root> <first seed> <number of seeds> [seconds]\n");
         return 2;
     }
-    if (!startHeadless("levelcheck", argv[1]))
-    {
-        return 1;
-    }
-    const std::filesystem::path scratch = enterScratchFolder("levelcheck");
+    const std::filesystem::path scratch = startHeadlessInScratchFolder("levelcheck", argv[1]);
     if (scratch.empty())
     {
         return 1;

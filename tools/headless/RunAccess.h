@@ -1,21 +1,31 @@
 #pragma once
 
 #include "GameScreen.h"
+#include "allegro.h"
 
 #include <vector>
 
-// The run screen opens its members to its test fixture; the level checker is one.
-class GameScreenTest
+// The way into a run for the programs that play runs without a window, the level checker and the
+// seed finder: what is in play, and the platforms, obstacles and hazards, which the checker puts
+// back to replay a stretch. The run screen names this class its friend for them; its tests have
+// their own.
+class RunAccess
 {
 public:
-    explicit GameScreenTest(GameScreen& screen) : screen(screen) {}
+    explicit RunAccess(GameScreen& screen) : screen(screen) {}
 
     std::vector<Platform>& platforms() { return screen.platforms; }
     std::vector<Obstacle>& obstacles() { return screen.obstacles; }
+    const std::vector<Obstacle>& obstacles() const { return screen.obstacles; }
     SnowBall& snowball() { return screen.snowball; }
     IceSpike& icespike() { return screen.icespike; }
     bool& snowballActive() { return screen.snowballActive; }
     bool& icespikeActive() { return screen.icespikeActive; }
+
+    bool spikeAnnounced() const { return screen.icespikeActive; }
+    bool spikeInWindow() const { return screen.icespikeActive && screen.icespike.m_position.x <= SCREEN_WIDTH; }
+    bool snowballInPlay() const { return screen.snowballActive; }
+    bool snowing() const { return screen.snowTimer > 0; }
 
     // The snowball, the ice spike and the snow are taken out of play: the level is checked alone.
     void clearHazards()
@@ -24,8 +34,6 @@ public:
         screen.icespikeActive = false;
         screen.snowTimer = 0;
     }
-
-    bool snowing() const { return screen.snowTimer > 0; }
 
     // What a drawn frame counts, without a window: the snowfall lasts a number of drawn frames.
     void countDrawnFrame()
