@@ -1,10 +1,7 @@
 #include "FullScene.h"
 
-#include "GameContent.h"
-#include "StartupError.h"
-#include "allegro.h"
+#include "Game.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -18,14 +15,8 @@ const int SCENE_TICKS = 256;
 
 void FullScene::startAllegro(const char* program)
 {
-    try
+    if (!Game::startUp(program))
     {
-        Allegro::initialize();
-        GameContent::loadContent();
-    }
-    catch (const StartupError& error)
-    {
-        std::fprintf(stderr, "%s: %s\n", program, error.what());
         std::exit(1);
     }
 }

@@ -226,8 +226,8 @@ void BM_WithHazards(benchmark::State& state)
 void BM_WithDistance(benchmark::State& state)
 {
     timePiece(state, [](Pieces&) {
-        al_draw_textf(Allegro::fontGameOver, al_map_rgb(255, 255, 255), SCREEN_WIDTH, 0, ALLEGRO_ALIGN_RIGHT, "%im",
-                      static_cast<int>(DISTANCE_SHOWN));
+        Allegro::PLAYER_SCORE = DISTANCE_SHOWN;
+        GameScreen::drawDistance();
     });
 }
 }

@@ -1,7 +1,10 @@
 #include "Game.h"
 
+#include "GameContent.h"
+#include "StartupError.h"
 #include "allegro.h"
 
+#include <cstdio>
 #include <signal.h>
 
 short Game::GAMESTATE = Game::STATE_START;
@@ -23,6 +26,24 @@ bool isKeyUp(const ALLEGRO_EVENT& event, int keycode)
 {
     return event.type == ALLEGRO_EVENT_KEY_UP && event.keyboard.keycode == keycode;
 }
+}
+
+bool Game::startUp(const char* program)
+{
+    try
+    {
+        Allegro::initialize();
+        GameContent::loadContent();
+        // The window exists before the pictures load, so it gets its icon once they have.
+        al_set_display_icon(Allegro::display, GameContent::BMP_WINDOW_ICON);
+        return true;
+    }
+    catch (const StartupError& error)
+    {
+        std::fprintf(stderr, "%s: %s\n", program, error.what());
+        Allegro::shutdown();
+        return false;
+    }
 }
 
 Game::Game() {}

@@ -25,6 +25,10 @@ public:
     static Highscores highscores;
     static bool isPlayingMenuBGM;
 
+    // Starts the library, opens the window and loads every picture and sound. When a step fails,
+    // says why on standard error after `program`, shuts the library down and returns false.
+    static bool startUp(const char* program);
+
     Game();
     ~Game();
 

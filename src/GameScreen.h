@@ -30,6 +30,8 @@ public:
 
     // Whether the tick's random number r makes an obstacle attempt at the current world speed.
     static bool obstacleAttemptDue(int r);
+    // The distance run so far, in the window's top-right corner.
+    static void drawDistance();
 
 private:
     Background background;
@@ -59,7 +61,6 @@ private:
     bool leavesWayPast(size_t newest, const Obstacle& candidate) const;
     void passObstacles();
     void slowDown(float area);
-    void drawDistance();
     void drawSnow();
 
     friend class GameScreenTest;
