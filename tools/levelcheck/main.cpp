@@ -1,13 +1,14 @@
 // Checks that every stretch of level can be passed and every hazard escaped. For each seed it
 // records the level the run screen makes when every tick is drawn (no key pressed, so nothing slows
 // the world), then for every pair of neighbouring platforms searches over the real update for a play
-// that gets from standing on the first (before its obstacles or between them, or on the platform
-// before it) to standing past the last obstacle of the second; the snowball, the ice spike and the
-// snow are left out. A pair no play passes is a trap when it can be passed without its obstacles and
-// unreachable when it cannot. Then, for every snowball and ice spike the run starts, it searches from
-// standing shortly before the hazard is decided for a play that lives until the hazard has passed
-// the runner or left the window; a hazard no play escapes, from a start where some play lives
-// without it, is unescapable. Prints a table per speed band of each, and examples:
+// that gets from standing on the first (before its obstacles or between them, or on the platforms
+// before it, back to one without obstacles) to standing past the last obstacle of the second; the
+// snowball, the ice spike and the snow are left out. A pair no play passes is a trap when it can be
+// passed without its obstacles and unreachable when it cannot. Then, for every snowball and ice
+// spike the run starts, it searches from standing shortly before the hazard is decided for a play
+// that lives until the hazard has passed the runner or left the window; a hazard no play escapes,
+// from a start where some play lives without it, is unescapable. Prints a table per speed band of
+// each, and examples:
 //
 //   levelcheck <repository root> <first seed> <number of seeds> [seconds of run, default 180]
 //
@@ -160,27 +161,27 @@ long printHazardTable(const std::vector<std::vector<HazardBand>>& hazards)
     return unescapable;
 }
 
-// A play may stand on the first platform before any of its obstacles and in the stretches they
-// leave between them, but not just past the last one: a run lands there from the platform before,
-// so that start is searched from the left edge of the platform before. The bare platforms are
-// tried from the left edge of the first.
+// A play may stand on a platform before any of its obstacles and in the stretches they leave
+// between them, but not just past the last one: a run gets there from the platform before, from
+// any place it can stand on that one, and so on back to a platform without obstacles, whose left
+// edge is a start. The bare platforms are tried from the left edge of the first.
 std::vector<Start> startsOf(const Level& level, size_t second, bool withObstacles)
 {
-    const size_t obstacles = withObstacles ? level.platforms[second - 1].obstacles.size() : 0;
     std::vector<Start> starts;
-    // Every stretch but the one past the last obstacle, down to none passed: the count is tested
-    // before it is lowered, so the unsigned count reaches 0 without wrapping.
-    for (size_t passedOnFirst = obstacles; passedOnFirst-- > 0;)
+    for (size_t from = second; from-- > 0;)
     {
-        starts.push_back(Start{second - 1, passedOnFirst});
-    }
-    if (obstacles == 0)
-    {
-        starts.push_back(Start{second - 1, 0});
-    }
-    else if (second >= 2)
-    {
-        starts.push_back(Start{second - 2, 0});
+        const size_t obstacles = withObstacles ? level.platforms[from].obstacles.size() : 0;
+        if (obstacles == 0)
+        {
+            starts.push_back(Start{from, 0});
+            break;
+        }
+        // Every stretch but the one past the last obstacle, nearest first, down to none passed: the
+        // count is tested before it is lowered, so the unsigned count reaches 0 without wrapping.
+        for (size_t passedOnFirst = obstacles; passedOnFirst-- > 0;)
+        {
+            starts.push_back(Start{from, passedOnFirst});
+        }
     }
     return starts;
 }
