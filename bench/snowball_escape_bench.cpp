@@ -1,11 +1,14 @@
 // The cost of deciding whether a snowball is left out, which the run screen pays inside a tick
-// whenever a snowball would start: a ball no play escapes at the lowest speed (searched through,
-// over the longest path a ball takes to pass the runner), and balls a jump clears at the lowest and
-// at the top speed. Needs no display:
+// whenever a snowball would start: a ball that passes above a ceiling over the runner at the lowest
+// speed (over the longest path a ball takes to pass the runner), and balls a jump clears at the lowest
+// and at the top speed; and of deciding whether an ice spike coming in at the runner's height is
+// taken out: under the ceiling no play escapes it (searched through), and a jump clears it at the
+// lowest and at the top speed. Needs no display:
 //
 //   build/bench/snowball_escape_bench <repository root>
 
 #include "HeadlessStart.h"
+#include "IceSpike.h"
 #include "Obstacle.h"
 #include "Platform.h"
 #include "Player.h"
@@ -23,7 +26,8 @@ namespace
 const float RUNNER_X = 80.0f;
 const float FLOOR_Y = 600.0f;
 const int FLOOR_TILES = 40;
-// A ceiling over the runner this far above its head leaves no jump that clears the ball.
+// A ceiling over the runner this far above its head leaves no jump that clears a spike at its
+// height; the ball comes down on top of it and passes above the runner.
 const float CEILING_GAP = 20.0f;
 const int CEILING_TILES = 15;
 
@@ -45,7 +49,8 @@ Player standingOn(const Platform& floor)
     return runner;
 }
 
-void decide(benchmark::State& state, float speed, bool ceiling)
+template <typename Hazard>
+void decide(benchmark::State& state, float speed, bool ceiling, bool escapable, const Hazard& placeHazard)
 {
     Allegro::PLAYER_VELOCITY = speed;
     Allegro::PLAYER_ACCEL = 0;
@@ -58,33 +63,70 @@ void decide(benchmark::State& state, float speed, bool ceiling)
         roof.m_position.y = underside - roof.tileHeight();
         platforms.push_back(roof);
     }
-    SnowBall ball;
-    ball.init();
+    const auto hazard = placeHazard(runner);
     const std::vector<Obstacle> obstacles;
+    if (SnowballEscape::escapable(runner, platforms, obstacles, hazard) != escapable)
+    {
+        state.SkipWithError("the situation is not the one named");
+        return;
+    }
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(SnowballEscape::escapable(runner, platforms, obstacles, ball));
+        benchmark::DoNotOptimize(SnowballEscape::escapable(runner, platforms, obstacles, hazard));
     }
 }
 
-void BM_NoEscapeAtLowSpeed(benchmark::State& state)
+SnowBall startedBall(const Player&)
 {
-    decide(state, -2.0f, true);
+    SnowBall ball;
+    ball.init();
+    return ball;
+}
+
+// Coming into the window on the next tick, at the runner's height.
+IceSpike spikeComingIn(const Player& runner)
+{
+    IceSpike spike;
+    spike.m_position = Vector(SCREEN_WIDTH + 1, runner.m_position.y + runner.m_spriteH / 2 - spike.m_spriteH / 2);
+    return spike;
+}
+
+void BM_AboveACeilingAtLowSpeed(benchmark::State& state)
+{
+    decide(state, -2.0f, true, true, startedBall);
 }
 
 void BM_JumpOverAtLowSpeed(benchmark::State& state)
 {
-    decide(state, -2.0f, false);
+    decide(state, -2.0f, false, true, startedBall);
 }
 
 void BM_JumpOverAtTopSpeed(benchmark::State& state)
 {
-    decide(state, -12.0f, false);
+    decide(state, -12.0f, false, true, startedBall);
 }
 
-BENCHMARK(BM_NoEscapeAtLowSpeed)->Unit(benchmark::kMicrosecond);
+void BM_SpikeNoEscapeAtLowSpeed(benchmark::State& state)
+{
+    decide(state, -2.0f, true, false, spikeComingIn);
+}
+
+void BM_SpikeJumpOverAtLowSpeed(benchmark::State& state)
+{
+    decide(state, -2.0f, false, true, spikeComingIn);
+}
+
+void BM_SpikeJumpOverAtTopSpeed(benchmark::State& state)
+{
+    decide(state, -12.0f, false, true, spikeComingIn);
+}
+
+BENCHMARK(BM_AboveACeilingAtLowSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpOverAtLowSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpOverAtTopSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpikeNoEscapeAtLowSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpikeJumpOverAtLowSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpikeJumpOverAtTopSpeed)->Unit(benchmark::kMicrosecond);
 }
 
 int main(int argc, char** argv)

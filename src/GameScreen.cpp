@@ -203,6 +203,10 @@ void GameScreen::updateIceSpike()
     {
         return;
     }
+    if (icespike.inPlay() && comesInUnescapable())
+    {
+        icespike.takeOutOfPlay();
+    }
     const float runnerCentre = player.m_position.y + player.m_spriteH / 2;
     icespike.update(runnerCentre);
     const Vector& spike = icespike.m_position;
@@ -210,10 +214,20 @@ void GameScreen::updateIceSpike()
     {
         icespikeActive = false;
     }
-    if (touchesRunner(spike, icespike.m_spriteW, icespike.m_spriteH))
+    if (icespike.inPlay() && touchesRunner(spike, icespike.m_spriteW, icespike.m_spriteH))
     {
         player.die();
     }
+}
+
+// A spike no play would escape is taken out of play on the tick it would come into the window; its
+// siren ends as it would have, and it flies on unseen so that the next spike starts when it always did.
+bool GameScreen::comesInUnescapable() const
+{
+    IceSpike next = icespike;
+    next.fly();
+    const bool comesIn = icespike.isBeyondRightEdge() && !next.isBeyondRightEdge();
+    return comesIn && !SnowballEscape::escapable(player, platforms, obstacles, icespike);
 }
 
 bool GameScreen::touchesRunner(const Vector& corner, int width, int height) const

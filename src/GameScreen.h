@@ -52,6 +52,7 @@ private:
     void startIceSpike();
     void updateSnowball();
     void updateIceSpike();
+    bool comesInUnescapable() const;
     bool touchesRunner(const Vector& corner, int width, int height) const;
     // Returns the number of platforms the runner stands on or hangs under.
     size_t passPlatforms();

@@ -17,7 +17,8 @@ const float EXTRA_SPEED = 5.0f;
 IceSpike::IceSpike()
     : Sprite(),
       m_spriteW(0),
-      m_spriteH(0)
+      m_spriteH(0),
+      m_inPlay(true)
 {
     m_image = GameContent::BMP_GAME_ICESPIKE;
     m_spriteW = al_get_bitmap_width(m_image);
@@ -33,12 +34,12 @@ void IceSpike::init()
     m_position.x = LAUNCH_X;
     m_position.y = static_cast<float>(rand() % (SCREEN_HEIGHT - m_spriteH));
     m_velocity = Vector(0, 0);
+    m_inPlay = true;
 }
 
 void IceSpike::update(float playerY)
 {
-    m_velocity.x = Allegro::PLAYER_VELOCITY - EXTRA_SPEED;
-    m_position.x += m_velocity.x;
+    fly();
     if (isBeyondRightEdge())
     {
         steerTowards(playerY);
@@ -49,8 +50,18 @@ void IceSpike::update(float playerY)
     }
 }
 
+void IceSpike::fly()
+{
+    m_velocity.x = Allegro::PLAYER_VELOCITY - EXTRA_SPEED;
+    m_position.x += m_velocity.x;
+}
+
 void IceSpike::draw()
 {
+    if (!m_inPlay)
+    {
+        return;
+    }
     if (isBeyondRightEdge())
     {
         const int warnX = SCREEN_WIDTH - al_get_bitmap_width(GameContent::BMP_GAME_ICESPIKE_WARN);
@@ -60,6 +71,16 @@ void IceSpike::draw()
     {
         Sprite::draw();
     }
+}
+
+void IceSpike::takeOutOfPlay()
+{
+    m_inPlay = false;
+}
+
+bool IceSpike::inPlay() const
+{
+    return m_inPlay;
 }
 
 bool IceSpike::isBeyondRightEdge() const

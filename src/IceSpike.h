@@ -14,10 +14,17 @@ public:
 
     void init();
     void update(float playerY);
+    // One tick's flight to the left, without steering or sound.
+    void fly();
     void draw();
+    bool isBeyondRightEdge() const;
+    // A spike out of play flies on unseen and touches nothing, until it would have left the window.
+    void takeOutOfPlay();
+    bool inPlay() const;
 
 private:
-    bool isBeyondRightEdge() const;
+    bool m_inPlay;
+
     void steerTowards(float playerY);
     float centreY() const;
 };

@@ -1,6 +1,7 @@
 #include "SnowballEscape.h"
 
 #include "GameContent.h"
+#include "IceSpike.h"
 #include "JumpReach.h"
 #include "Obstacle.h"
 #include "Platform.h"
@@ -61,18 +62,18 @@ class Search
 public:
     Search(const Player& runner, const std::vector<Platform>& platforms, const std::vector<Obstacle>& obstacles,
            const SnowBall& ball)
-        : runner(runner),
-          platforms(platforms),
-          running{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_RUN) / RunnerSheets::RUN_FRAMES),
-                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_RUN))},
-          jumping{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_JUMP) / RunnerSheets::JUMP_FRAMES),
-                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP))},
-          column(std::max({running.width, jumping.width, static_cast<float>(runner.m_spriteW)}))
+        : Search(runner, platforms)
     {
         followBall(ball);
-        lastTick = passedTick + longestFlight;
         placeWorld(obstacles);
-        visited.assign((lastTick + 1) * platforms.size(), false);
+    }
+
+    Search(const Player& runner, const std::vector<Platform>& platforms, const std::vector<Obstacle>& obstacles,
+           const IceSpike& spike)
+        : Search(runner, platforms)
+    {
+        followSpike(spike);
+        placeWorld(obstacles);
     }
 
     bool escapes()
@@ -125,18 +126,29 @@ private:
         Box box;
     };
 
+    Search(const Player& runner, const std::vector<Platform>& platforms)
+        : runner(runner),
+          platforms(platforms),
+          running{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_RUN) / RunnerSheets::RUN_FRAMES),
+                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_RUN))},
+          jumping{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_JUMP) / RunnerSheets::JUMP_FRAMES),
+                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP))},
+          column(std::max({running.width, jumping.width, static_cast<float>(runner.m_spriteW)}))
+    {
+    }
+
     const Player& runner;
     std::vector<Platform> platforms;
     const Frame running;
     const Frame jumping;
-    // The first tick from which the ball can no longer touch the runner, and the last tick followed.
+    // The first tick from which the hazard can no longer touch the runner, and the last tick followed.
     int passedTick = 0;
     const int longestFlight = static_cast<int>(longestArc(JumpReach::arcs()));
     int lastTick = 0;
     // The world speed of each tick from now, as the update of a runner held on its feet speeds it up.
     std::vector<float> speeds{Allegro::PLAYER_VELOCITY};
     Player probe;
-    std::vector<Box> ballBoxes;
+    std::vector<Box> hazardBoxes;
     // Where each tick's pass meets the platforms in the runner's column, and where the obstacles in
     // it stand when they are tested.
     std::vector<std::vector<PlacedPlatform>> platformBoxes;
@@ -151,18 +163,14 @@ private:
     void followBall(SnowBall ball)
     {
         const float worldSpeed = Allegro::PLAYER_VELOCITY;
-        const Box window{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
         std::vector<Platform> moving = platforms;
         for (int tick = 0;; ++tick)
         {
             Allegro::PLAYER_VELOCITY = speedAt(tick);
             ball.update();
-            const Box box{ball.m_position.x, ball.m_position.y, static_cast<float>(ball.m_spriteW),
-                          static_cast<float>(ball.m_spriteH)};
-            ballBoxes.push_back(box);
-            if (!overlap(box, window) || box.x + box.width <= runner.m_position.x)
+            if (follows(tick, Box{ball.m_position.x, ball.m_position.y, static_cast<float>(ball.m_spriteW),
+                                  static_cast<float>(ball.m_spriteH)}))
             {
-                passedTick = tick;
                 break;
             }
             for (Platform& platform : moving)
@@ -175,6 +183,37 @@ private:
             }
         }
         Allegro::PLAYER_VELOCITY = worldSpeed;
+    }
+
+    // The spike's box at each tick's runner test: nothing steers it once it is in the window.
+    void followSpike(IceSpike spike)
+    {
+        const float worldSpeed = Allegro::PLAYER_VELOCITY;
+        for (int tick = 0;; ++tick)
+        {
+            Allegro::PLAYER_VELOCITY = speedAt(tick);
+            spike.fly();
+            if (follows(tick, Box{spike.m_position.x, spike.m_position.y, static_cast<float>(spike.m_spriteW),
+                                  static_cast<float>(spike.m_spriteH)}))
+            {
+                break;
+            }
+        }
+        Allegro::PLAYER_VELOCITY = worldSpeed;
+    }
+
+    // Notes the hazard's box of this tick; true once it has passed the runner or left the window.
+    bool follows(int tick, const Box& box)
+    {
+        hazardBoxes.push_back(box);
+        const Box window{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+        if (!overlap(box, window) || box.x + box.width <= runner.m_position.x)
+        {
+            passedTick = tick;
+            lastTick = passedTick + longestFlight;
+            return true;
+        }
+        return false;
     }
 
     float speedAt(int tick)
@@ -194,6 +233,7 @@ private:
     // Only what comes into the runner's column is kept: nothing else can touch it.
     void placeWorld(const std::vector<Obstacle>& obstacles)
     {
+        visited.assign((lastTick + 1) * platforms.size(), false);
         std::vector<Box> platformsNow = boxesOf(platforms);
         std::vector<Box> obstaclesNow = boxesOf(obstacles);
         for (int tick = 0; tick <= lastTick; ++tick)
@@ -250,7 +290,7 @@ private:
         return overlap(box, Box{runner.m_position.x, box.y, column, box.height});
     }
 
-    // A tick is quiet when the ball and every obstacle are out of the runner's column and the
+    // A tick is quiet when the hazard and every obstacle are out of the runner's column and the
     // platforms in it are those of the tick before: a jump over quiet ticks only comes back down
     // where waiting would have left the runner.
     void markQuietTicks()
@@ -258,9 +298,9 @@ private:
         nextBusy.assign(lastTick + 2, lastTick + 1);
         for (int tick = lastTick; tick >= 0; --tick)
         {
-            const bool ballNear = tick <= passedTick && inColumn(ballBoxes[tick]);
+            const bool hazardNear = tick <= passedTick && inColumn(hazardBoxes[tick]);
             const bool samePlatforms = tick > 0 && samePlaces(platformBoxes[tick], platformBoxes[tick - 1]);
-            const bool busy = ballNear || !obstacleBoxes[tick].empty() || !samePlatforms;
+            const bool busy = hazardNear || !obstacleBoxes[tick].empty() || !samePlatforms;
             nextBusy[tick] = busy ? tick : nextBusy[tick + 1];
         }
     }
@@ -284,7 +324,7 @@ private:
 
     bool hitsSomething(int tick, const Box& box) const
     {
-        if (tick <= passedTick && overlap(box, ballBoxes[tick]))
+        if (tick <= passedTick && overlap(box, hazardBoxes[tick]))
         {
             return true;
         }
@@ -409,5 +449,12 @@ bool SnowballEscape::escapable(const Player& runner, const std::vector<Platform>
                                const std::vector<Obstacle>& obstacles, const SnowBall& ball)
 {
     Search search(runner, platforms, obstacles, ball);
+    return search.escapes();
+}
+
+bool SnowballEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
+                               const std::vector<Obstacle>& obstacles, const IceSpike& spike)
+{
+    Search search(runner, platforms, obstacles, spike);
     return search.escapes();
 }

@@ -509,6 +509,37 @@ TEST_F(RunScreenTest, IceSpikeLeavesPlayOnlyOnceWhollyLeftOfTheWindow)
     }
 }
 
+// The spike is about to come in at the runner's height: over open floor a jump clears it; under a
+// ceiling 20 px above the runner's head nothing does, and the spike is taken out of play as it enters.
+TEST_F(RunScreenTest, IceSpikeThatNoPlayEscapesIsTakenOutAsItWouldComeIn)
+{
+    const float floorY = 600;
+    const float runnerY = floorY - TestAllegro::RUN_FRAME_H + 1;
+    const Platform lowCeiling = TestAllegro::platformAt(0, runnerY - 20 - TestAllegro::TILE_H, 31);
+    const Platform floor = TestAllegro::platformAt(0, floorY, 80);
+    struct Case
+    {
+        const char* name;
+        std::vector<Platform> platforms;
+        bool comesIn;
+    };
+    const Case cases[] = {{"open floor", {floor}, true}, {"low ceiling", {lowCeiling, floor}, false}};
+    for (const Case& c : cases)
+    {
+        holdWorldSpeed(-2);
+        platforms() = c.platforms;
+        placeRunner(runnerY);
+        icespikeActive() = true;
+        const float spikeY = runnerY + TestAllegro::RUN_FRAME_H / 2 - icespike().m_spriteH / 2;
+        icespike().m_position = Vector(SCREEN_WIDTH + 1, spikeY);
+        screen->update();
+        EXPECT_EQ(icespike().inPlay(), c.comesIn) << c.name;
+        EXPECT_TRUE(icespikeActive()) << c.name << ": flies on, so that the next spike starts as before";
+        EXPECT_EQ(icespike().m_position.x, SCREEN_WIDTH - 6) << c.name;
+        EXPECT_EQ(icespike().m_position.y, spikeY) << c.name;
+    }
+}
+
 // With d = 2500 / speed truncated, an attempt is due when r is a multiple of |d|; a stopped world
 // has no finite d and attempts only on r = 0.
 TEST_F(RunScreenTest, ObstacleAttemptChanceFollowsTheWorldSpeed)

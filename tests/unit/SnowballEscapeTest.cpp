@@ -1,3 +1,4 @@
+#include "IceSpike.h"
 #include "Obstacle.h"
 #include "Platform.h"
 #include "Player.h"
@@ -37,25 +38,43 @@ class SnowballEscapeTest : public ::testing::Test
 protected:
     TestAllegro::TestRun run{5};
 
-    bool decide(const Situation& situation)
+    std::vector<Platform> platforms;
+    Player runner;
+
+    void place(const Situation& situation)
     {
         Allegro::PLAYER_VELOCITY = SPEED;
         Allegro::PLAYER_ACCEL = 0;
-        std::vector<Platform> platforms{TestAllegro::platformAt(0, FLOOR_Y, FLOOR_TILES)};
+        platforms = {TestAllegro::platformAt(0, FLOOR_Y, FLOOR_TILES)};
         for (const std::vector<float>& placed : situation.platforms)
         {
             platforms.push_back(TestAllegro::platformAt(placed[0], placed[1], static_cast<int>(placed[2])));
         }
-        Player runner = standingOn(platforms.front());
+        runner = standingOn(platforms.front());
         if (situation.inTheAir > 0)
         {
             runner.m_position.y -= situation.inTheAir;
             runner.m_onGround = false;
             runner.m_velocity.y = -1;
         }
+    }
+
+    bool decide(const Situation& situation)
+    {
+        place(situation);
         SnowBall ball;
         ball.init();
         return SnowballEscape::escapable(runner, platforms, std::vector<Obstacle>(), ball);
+    }
+
+    // The spike one pixel beyond the right edge, its centre `aboveCentre` above the runner's.
+    bool decideSpike(const Situation& situation, float aboveCentre)
+    {
+        place(situation);
+        IceSpike spike;
+        spike.m_position = Vector(SCREEN_WIDTH + 1, runner.m_position.y + runner.m_spriteH / 2 - aboveCentre -
+                                                        spike.m_spriteH / 2);
+        return SnowballEscape::escapable(runner, platforms, std::vector<Obstacle>(), spike);
     }
 
     // Landed as the run screen's pass lands it: running, its bottom row in the floor's top row.
@@ -87,6 +106,27 @@ TEST_F(SnowballEscapeTest, LeavesOutOnlyABallThatNoWaitingOrJumpEscapes)
     for (const Situation& situation : situations)
     {
         EXPECT_EQ(decide(situation), situation.escapable) << situation.name;
+    }
+}
+
+// The spike comes in at the right edge and reaches the runner about 170 ticks later.
+TEST_F(SnowballEscapeTest, TakesOutOnlyASpikeThatNoWaitingOrJumpEscapes)
+{
+    const float lowCeiling = FLOOR_Y - RUN_FRAME_H + 1 - 20 - TILE_H;
+    const struct
+    {
+        Situation situation;
+        float aboveCentre;
+    } cases[] = {
+        {{"at the runner's height over the floor: a jump clears it", {}, 0, true}, 0},
+        {{"far above the runner's head", {}, 0, true}, 300},
+        {{"the runner is already in the air above the floor", {}, 40, true}, 0},
+        {{"at the runner's height under a low ceiling", {{0, lowCeiling, 31}}, 0, false}, 0},
+        {{"under a ceiling high enough for a short jump over it", {{0, lowCeiling - 150, 31}}, 0, true}, -20},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(decideSpike(c.situation, c.aboveCentre), c.situation.escapable) << c.situation.name;
     }
 }
 }

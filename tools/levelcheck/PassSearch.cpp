@@ -144,14 +144,14 @@ void PassSearch::restore(const State& state)
     access.snowballActive() = state.hazards.snowballActive;
     access.icespikeActive() = state.hazards.icespikeActive;
     hazardDone = state.hazards.done;
-    ballLeftOut = state.hazards.leftOut;
+    hazardLeftOut = state.hazards.leftOut;
 }
 
 PassSearch::State PassSearch::capture() const
 {
     RunAccess access(screen);
     const Hazards hazards{access.snowball(),       access.icespike(), access.snowballActive(),
-                          access.icespikeActive(), hazardDone,        ballLeftOut};
+                          access.icespikeActive(), hazardDone,        hazardLeftOut};
     return State{screen.player, access.platforms(), access.obstacles(), Allegro::PLAYER_VELOCITY,
                  Allegro::PLAYER_ACCEL, marker, tick, hazards};
 }
@@ -195,10 +195,11 @@ void PassSearch::keepTestedHazard()
         const bool ballStarted = tick >= tested->start;
         ball = tested->kind == Hazard::Snowball && ballStarted && access.snowballActive() &&
                !hasPassed(snowball.m_position.x, snowball.m_spriteW, runner);
-        spike = tested->kind == Hazard::IceSpike && access.icespikeActive() &&
+        spike = tested->kind == Hazard::IceSpike && access.icespikeActive() && icespike.inPlay() &&
                 !hasPassed(icespike.m_position.x, icespike.m_spriteW, runner);
-        const bool decidedNow = tested->kind == Hazard::Snowball && tick == tested->start;
-        ballLeftOut = ballLeftOut || (decidedNow && !access.snowballActive());
+        const bool ballDecidedNow = tested->kind == Hazard::Snowball && tick == tested->start;
+        const bool spikeTakenOut = tested->kind == Hazard::IceSpike && !icespike.inPlay();
+        hazardLeftOut = hazardLeftOut || (ballDecidedNow && !access.snowballActive()) || spikeTakenOut;
         hazardDone = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
     }
     access.clearHazards();

@@ -93,7 +93,7 @@ private:
     const LevelHazard* tested = nullptr;
     unsigned ballSeed;
     bool hazardDone = false;
-    bool ballLeftOut = false;
+    bool hazardLeftOut = false;
     bool foundLeftOut = false;
     // The search without the tested hazard, which tells a start that fails anyway, and the tick until
     // which it must live.
