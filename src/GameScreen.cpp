@@ -4,7 +4,7 @@
 #include "Game.h"
 #include "GameContent.h"
 #include "JumpReach.h"
-#include "SnowballEscape.h"
+#include "HazardEscape.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_font.h>
@@ -162,7 +162,7 @@ void GameScreen::startSnowball()
     if (r % SNOWBALL_CHANCE == 0 && !snowballActive)
     {
         snowball.init();
-        snowballActive = SnowballEscape::escapable(player, platforms, obstacles, snowball);
+        snowballActive = HazardEscape::escapable(player, platforms, obstacles, snowball);
     }
 }
 
@@ -227,7 +227,7 @@ bool GameScreen::comesInUnescapable() const
     IceSpike next = icespike;
     next.fly();
     const bool comesIn = icespike.isBeyondRightEdge() && !next.isBeyondRightEdge();
-    return comesIn && !SnowballEscape::escapable(player, platforms, obstacles, icespike);
+    return comesIn && !HazardEscape::escapable(player, platforms, obstacles, icespike);
 }
 
 bool GameScreen::touchesRunner(const Vector& corner, int width, int height) const

@@ -5,7 +5,7 @@
 // taken out: under the ceiling no play escapes it (searched through), and a jump clears it at the
 // lowest and at the top speed. Needs no display:
 //
-//   build/bench/snowball_escape_bench <repository root>
+//   build/bench/hazard_escape_bench <repository root>
 
 #include "HeadlessStart.h"
 #include "IceSpike.h"
@@ -13,7 +13,7 @@
 #include "Platform.h"
 #include "Player.h"
 #include "SnowBall.h"
-#include "SnowballEscape.h"
+#include "HazardEscape.h"
 #include "allegro.h"
 
 #include <benchmark/benchmark.h>
@@ -65,14 +65,14 @@ void decide(benchmark::State& state, float speed, bool ceiling, bool escapable, 
     }
     const auto hazard = placeHazard(runner);
     const std::vector<Obstacle> obstacles;
-    if (SnowballEscape::escapable(runner, platforms, obstacles, hazard) != escapable)
+    if (HazardEscape::escapable(runner, platforms, obstacles, hazard) != escapable)
     {
         state.SkipWithError("the situation is not the one named");
         return;
     }
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(SnowballEscape::escapable(runner, platforms, obstacles, hazard));
+        benchmark::DoNotOptimize(HazardEscape::escapable(runner, platforms, obstacles, hazard));
     }
 }
 
@@ -134,10 +134,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: snowball_escape_bench <repository root> [benchmark options]\n");
+        std::fprintf(stderr, "usage: hazard_escape_bench <repository root> [benchmark options]\n");
         return 2;
     }
-    if (!startHeadless("snowball_escape_bench", argv[1]))
+    if (!startHeadless("hazard_escape_bench", argv[1]))
     {
         return 1;
     }

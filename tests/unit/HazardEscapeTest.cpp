@@ -3,7 +3,7 @@
 #include "Platform.h"
 #include "Player.h"
 #include "SnowBall.h"
-#include "SnowballEscape.h"
+#include "HazardEscape.h"
 #include "TestAllegro.h"
 #include "allegro.h"
 
@@ -33,7 +33,7 @@ struct Situation
     bool escapable;
 };
 
-class SnowballEscapeTest : public ::testing::Test
+class HazardEscapeTest : public ::testing::Test
 {
 protected:
     TestAllegro::TestRun run{5};
@@ -64,7 +64,7 @@ protected:
         place(situation);
         SnowBall ball;
         ball.init();
-        return SnowballEscape::escapable(runner, platforms, std::vector<Obstacle>(), ball);
+        return HazardEscape::escapable(runner, platforms, std::vector<Obstacle>(), ball);
     }
 
     // The spike one pixel beyond the right edge, its centre `aboveCentre` above the runner's.
@@ -74,7 +74,7 @@ protected:
         IceSpike spike;
         spike.m_position = Vector(SCREEN_WIDTH + 1, runner.m_position.y + runner.m_spriteH / 2 - aboveCentre -
                                                         spike.m_spriteH / 2);
-        return SnowballEscape::escapable(runner, platforms, std::vector<Obstacle>(), spike);
+        return HazardEscape::escapable(runner, platforms, std::vector<Obstacle>(), spike);
     }
 
     // Landed as the run screen's pass lands it: running, its bottom row in the floor's top row.
@@ -92,7 +92,7 @@ protected:
 // The ball drops in at the right, bounces down to the floor and rolls at the runner about 330
 // ticks later. A ceiling 20 px above the runner's head, wide enough to still cover it then but
 // ending left of where the ball lands, lets no jump clear the ball.
-TEST_F(SnowballEscapeTest, LeavesOutOnlyABallThatNoWaitingOrJumpEscapes)
+TEST_F(HazardEscapeTest, LeavesOutOnlyABallThatNoWaitingOrJumpEscapes)
 {
     const float lowCeiling = FLOOR_Y - RUN_FRAME_H + 1 - 20 - TILE_H;
     const float shelf = 400.0f;
@@ -110,7 +110,7 @@ TEST_F(SnowballEscapeTest, LeavesOutOnlyABallThatNoWaitingOrJumpEscapes)
 }
 
 // The spike comes in at the right edge and reaches the runner about 170 ticks later.
-TEST_F(SnowballEscapeTest, TakesOutOnlyASpikeThatNoWaitingOrJumpEscapes)
+TEST_F(HazardEscapeTest, TakesOutOnlyASpikeThatNoWaitingOrJumpEscapes)
 {
     const float lowCeiling = FLOOR_Y - RUN_FRAME_H + 1 - 20 - TILE_H;
     const struct

@@ -14,7 +14,7 @@ class SnowBall;
 // left the window. The runner's plays are waiting and the jumps JumpReach knows, taken from any
 // standing tick. A try that touches an obstacle, runs into a platform's side or underside or falls
 // out of the window fails, so a doubtful hazard counts as one no play escapes.
-class SnowballEscape
+class HazardEscape
 {
 public:
     // The ball as init() leaves it; the world's speed is the one of this tick.

@@ -1,4 +1,4 @@
-#include "SnowballEscape.h"
+#include "HazardEscape.h"
 
 #include "GameContent.h"
 #include "IceSpike.h"
@@ -445,14 +445,14 @@ private:
 };
 }
 
-bool SnowballEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
+bool HazardEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
                                const std::vector<Obstacle>& obstacles, const SnowBall& ball)
 {
     Search search(runner, platforms, obstacles, ball);
     return search.escapes();
 }
 
-bool SnowballEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
+bool HazardEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
                                const std::vector<Obstacle>& obstacles, const IceSpike& spike)
 {
     Search search(runner, platforms, obstacles, spike);
