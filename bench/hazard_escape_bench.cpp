@@ -7,13 +7,13 @@
 //
 //   build/bench/hazard_escape_bench <repository root>
 
+#include "HazardEscape.h"
 #include "HeadlessStart.h"
 #include "IceSpike.h"
 #include "Obstacle.h"
 #include "Platform.h"
 #include "Player.h"
 #include "SnowBall.h"
-#include "HazardEscape.h"
 #include "allegro.h"
 
 #include <benchmark/benchmark.h>
@@ -93,32 +93,32 @@ IceSpike spikeComingIn(const Player& runner)
 
 void BM_AboveACeilingAtLowSpeed(benchmark::State& state)
 {
-    decide(state, -2.0f, true, true, startedBall);
+    decide(state, Allegro::START_VELOCITY, true, true, startedBall);
 }
 
 void BM_JumpOverAtLowSpeed(benchmark::State& state)
 {
-    decide(state, -2.0f, false, true, startedBall);
+    decide(state, Allegro::START_VELOCITY, false, true, startedBall);
 }
 
 void BM_JumpOverAtTopSpeed(benchmark::State& state)
 {
-    decide(state, -12.0f, false, true, startedBall);
+    decide(state, Player::TOP_SPEED, false, true, startedBall);
 }
 
 void BM_SpikeNoEscapeAtLowSpeed(benchmark::State& state)
 {
-    decide(state, -2.0f, true, false, spikeComingIn);
+    decide(state, Allegro::START_VELOCITY, true, false, spikeComingIn);
 }
 
 void BM_SpikeJumpOverAtLowSpeed(benchmark::State& state)
 {
-    decide(state, -2.0f, false, true, spikeComingIn);
+    decide(state, Allegro::START_VELOCITY, false, true, spikeComingIn);
 }
 
 void BM_SpikeJumpOverAtTopSpeed(benchmark::State& state)
 {
-    decide(state, -12.0f, false, true, spikeComingIn);
+    decide(state, Player::TOP_SPEED, false, true, spikeComingIn);
 }
 
 BENCHMARK(BM_AboveACeilingAtLowSpeed)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include "JumpReach.h"
 #include "Obstacle.h"
 #include "Platform.h"
+#include "Player.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,12 +46,12 @@ void decide(benchmark::State& state, int stepUp, float speed)
 
 void BM_TrapAtTopSpeed(benchmark::State& state)
 {
-    decide(state, 139, -12.0f);
+    decide(state, 139, Player::TOP_SPEED);
 }
 
 void BM_FlatAtTopSpeed(benchmark::State& state)
 {
-    decide(state, 0, -12.0f);
+    decide(state, 0, Player::TOP_SPEED);
 }
 
 void BM_RiseAtLowSpeed(benchmark::State& state)

@@ -15,7 +15,6 @@ const float RUNNER_X = 80.0f;
 // against anything, so this place only shows in a frame drawn between a new run and its first tick.
 const float START_X = 30.0f;
 const float JUMP_SPEED = -10.0f;
-const float TOP_SPEED = -12.0f;
 // Animation steps come every this many drawn frames.
 const int RUN_PACE = 4;
 const int JUMP_PACE = 6;

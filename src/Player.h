@@ -11,6 +11,8 @@ class Player : public Sprite
 {
 public:
     static constexpr int MAX_JUMP_HEIGHT = 144;
+    // The world speeds up to this and no further.
+    static constexpr float TOP_SPEED = -12.0f;
     // A landing leaves the frame's bottom this far inside the platform, so that standing keeps touching it.
     static constexpr int LANDING_SINK = 1;
     // How far a standing runner reaches above the top of its platform.
