@@ -8,7 +8,7 @@
 //   build/bench/hazard_escape_bench <repository root>
 
 #include "HazardEscape.h"
-#include "HeadlessStart.h"
+#include "HeadlessBench.h"
 #include "IceSpike.h"
 #include "Obstacle.h"
 #include "Platform.h"
@@ -18,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -131,16 +130,5 @@ BENCHMARK(BM_SpikeJumpOverAtTopSpeed)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: hazard_escape_bench <repository root> [benchmark options]\n");
-        return 2;
-    }
-    if (!startHeadless("hazard_escape_bench", argv[1]))
-    {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runHeadlessBenchmarks("hazard_escape_bench", argc, argv);
 }

@@ -5,7 +5,7 @@
 //   build/bench/jump_reach_bench <repository root>
 
 #include "GameContent.h"
-#include "HeadlessStart.h"
+#include "HeadlessBench.h"
 #include "JumpReach.h"
 #include "Obstacle.h"
 #include "Platform.h"
@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace
@@ -66,16 +65,5 @@ BENCHMARK(BM_RiseAtLowSpeed);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: jump_reach_bench <repository root> [benchmark options]\n");
-        return 2;
-    }
-    if (!startHeadless("jump_reach_bench", argv[1]))
-    {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runHeadlessBenchmarks("jump_reach_bench", argc, argv);
 }

@@ -3,8 +3,8 @@
 #include "Audio.h"
 #include "Game.h"
 #include "GameContent.h"
-#include "JumpReach.h"
 #include "HazardEscape.h"
+#include "JumpReach.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_font.h>
