@@ -51,8 +51,9 @@ public:
 
     bool passes(const Stretch& stretch);
     // From standing at the latest tick where the runner can stand and some play without the hazard
-    // lives until it would have passed, up to the tick at which the hazard is decided (the snowball's start, the spike's last steering tick), until the hazard has passed
-    // the runner or left play and the runner stands with the world still moving. The snowball is
+    // lives until it would have passed, up to the tick at which the hazard is decided (the
+    // snowball's start, the spike's last steering tick), until the hazard has passed the runner or
+    // left play and the runner stands with the world still moving. The snowball is
     // started by the run screen itself, which decides whether to put it in play; the spike is put
     // where it would be had it steered towards the standing runner since its launch.
     Escape escapes(const Level& level, const LevelHazard& hazard);
