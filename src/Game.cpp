@@ -211,7 +211,12 @@ void Game::catchStopSignals()
     action.sa_flags = SA_RESTART;
     for (int signalNumber : STOP_SIGNALS)
     {
-        sigaction(signalNumber, &action, nullptr);
+        // A signal ignored when the game starts stays so: `nohup icerunner` outlives its terminal.
+        struct sigaction before = {};
+        if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+        {
+            sigaction(signalNumber, &action, nullptr);
+        }
     }
 }
 

@@ -33,7 +33,7 @@ public:
     ~Game();
 
     // SIGTERM, SIGINT and SIGHUP end the game as a closed window does, at the loop's next event
-    // (the timer wakes it 60 times a second).
+    // (the timer wakes it 60 times a second), unless they were ignored when the game started.
     static void catchStopSignals();
 
     void processEvent(ALLEGRO_EVENT& event);

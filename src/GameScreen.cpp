@@ -77,8 +77,6 @@ void GameScreen::update()
     player.update();
     updateSnow();
     countDistance();
-    // After the distance, so that a run ended by a fall is recorded with the tick it fell in.
-    player.dieIfFallen();
     retireOldestPlatform();
     startSnowfall();
     startSnowball();
@@ -130,9 +128,14 @@ void GameScreen::updateSnow()
     }
 }
 
+// A run that has ended keeps the distance its death recorded, so the counter, the game-over line
+// and the table agree.
 void GameScreen::countDistance()
 {
-    Allegro::PLAYER_SCORE = Allegro::PLAYER_SCORE - Allegro::PLAYER_VELOCITY / PIXELS_PER_METRE;
+    if (player.m_alive)
+    {
+        Allegro::PLAYER_SCORE = Allegro::PLAYER_SCORE - Allegro::PLAYER_VELOCITY / PIXELS_PER_METRE;
+    }
 }
 
 void GameScreen::retireOldestPlatform()

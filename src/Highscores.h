@@ -1,13 +1,14 @@
 #pragma once
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 // The ten best distances, best first, kept in "highscores.txt" in the working directory. Several
-// copies of the game may share the file: each write merges this copy's new scores into the file
-// as it is at that moment, so no copy's score is lost.
+// copies of the game may share the file: each write keeps the scores that other copies added to
+// the file since this copy last read or wrote it, so no copy's score is lost.
 class Highscores
 {
 public:
@@ -17,11 +18,11 @@ public:
     Highscores();
     ~Highscores();
 
-    // Under an exclusive lock on "highscores.txt.lock", reads the file, adds the scores this copy
-    // gained that are not in it yet and replaces it in one rename of a temporary file of this
-    // copy's own, so a crash mid-write never leaves it truncated, and syncs the folder, so the
-    // rename outlives a power cut. Returns the system's reason when the file cannot be written;
-    // the old file is then left in place and the new scores are kept for the next write.
+    // Writes the table in memory, with the scores other copies have added to the file meanwhile,
+    // under an exclusive lock on the file itself, waited for a second at most. The table is
+    // replaced in one rename of a temporary file, so a crash mid-write never leaves it truncated.
+    // Returns the system's reason when the file cannot be written; the old file is then left in
+    // place and the table in memory as it was, for the next write.
     std::error_code writeFile();
     // Writes the file; a failure is told on standard error and the game goes on with the table
     // in memory, so the next write saves it. Returns whether the file was written.
@@ -31,14 +32,17 @@ public:
     std::string saveFailureLine() const;
 
 private:
+    using Table = std::array<int, SIZE>;
+
     std::ofstream ofileHS;
     std::ifstream ifileHS;
-    // Scores of this copy that the file does not hold yet, oldest first.
-    std::vector<int> unsavedScores;
+    // The file's table as this copy last read or wrote it: what the file holds beyond it now,
+    // other copies put there.
+    Table lastSeenInFile{};
     std::error_code lastWriteError;
 
-    std::error_code readFile();
-    std::error_code mergeAndReplaceFile();
-    std::error_code writeTemporaryFile(const std::string& name);
-    static void insert(int score);
+    void readFile();
+    std::error_code replaceFile(int lockedFile);
+    std::error_code writeTemporaryFile(const Table& table);
+    Table withScoresAddedElsewhere(const Table& fileNow) const;
 };

@@ -84,10 +84,7 @@ void Player::update()
     {
         m_velocity.y += Allegro::GRAVITY;
     }
-}
-
-void Player::dieIfFallen()
-{
+    // Once the top of the frame is below the window, no platform can catch the runner.
     if (m_position.y > SCREEN_HEIGHT)
     {
         die();

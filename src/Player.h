@@ -36,9 +36,8 @@ public:
     ~Player();
 
     void init();
+    // One tick; ends the run once the runner's top is below the window.
     void update();
-    // Ends the run once the runner's top is below the window.
-    void dieIfFallen();
     void draw();
     void move();
     void jump();

@@ -218,8 +218,8 @@ struct EndedRun
     const char* name;
     // Sets the run up; the run then goes on, with no key pressed, until it ends.
     void (*setUp)(RunScreenTest& test);
-    // A fall ends the run on a tick that crosses a whole metre; the obstacle hit leaves a
-    // fraction of at least a half, which rounding would take up.
+    // A fall ends the run in the runner's update, before the tick's metres; the obstacle hit
+    // leaves a fraction of at least a half, which rounding would take up.
     bool endsByFalling;
 };
 
@@ -241,7 +241,7 @@ const EndedRun ENDED_RUNS[] = {
 };
 
 // The counter in the frame after the last tick, the game-over line and the table entry are one
-// whole number: the distance with its fraction cut off, the last tick's metres included.
+// whole number: the distance recorded at the death, with its fraction cut off.
 TEST_F(RunScreenTest, CounterGameOverLineAndTableAgreeOnTheDistanceOfAnEndedRun)
 {
     ALLEGRO_BITMAP* expected = TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -266,7 +266,7 @@ TEST_F(RunScreenTest, CounterGameOverLineAndTableAgreeOnTheDistanceOfAnEndedRun)
         ASSERT_EQ(player().m_position.y > SCREEN_HEIGHT, run.endsByFalling);
         if (run.endsByFalling)
         {
-            ASSERT_LT(static_cast<int>(before), static_cast<int>(distance)) << "the last tick crosses a metre";
+            EXPECT_EQ(distance, before) << "the tick the runner fell in runs no metres";
         }
         else
         {

@@ -355,4 +355,22 @@ TEST_F(GameLoopTest, AStopSignalEndsTheRunAndQuitsAtTheNextEvent)
         std::signal(signalNumber, SIG_DFL);
     }
 }
+
+// As under nohup: a signal ignored before the game starts does not end it.
+TEST_F(GameLoopTest, AStopSignalIgnoredAtStartStaysIgnored)
+{
+    std::signal(SIGHUP, SIG_IGN);
+    Game::catchStopSignals();
+    enterState(Game::STATE_GAME);
+    std::raise(SIGHUP);
+    emit(timerEvent());
+    game->handleNextEvent(false);
+    EXPECT_FALSE(game->hasQuit());
+    EXPECT_EQ(Game::GAMESTATE, Game::STATE_GAME);
+    EXPECT_EQ(std::signal(SIGHUP, SIG_DFL), SIG_IGN);
+    for (int signalNumber : {SIGTERM, SIGINT})
+    {
+        std::signal(signalNumber, SIG_DFL);
+    }
+}
 }

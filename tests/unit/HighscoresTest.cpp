@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,17 @@ std::string readScoreFile()
     std::stringstream content;
     content << file.rdbuf();
     return content.str();
+}
+
+// The file as the game writes the table.
+std::string fileOf(const Table& table)
+{
+    std::string file;
+    for (int score : table)
+    {
+        file += std::to_string(score) + "\n";
+    }
+    return file;
 }
 
 Table currentTable()
@@ -61,12 +74,15 @@ std::set<std::string> folderContents()
     return names;
 }
 
+// Temporary files, not the folders a test puts in their way.
 int temporaryFilesLeft()
 {
-    const std::set<std::string> names = folderContents();
-    return static_cast<int>(std::count_if(names.begin(), names.end(), [](const std::string& name) {
-        return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
-    }));
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+    {
+        left += entry.is_regular_file() && entry.path().extension() == ".tmp";
+    }
+    return left;
 }
 
 std::string inCapitals(std::string text)
@@ -177,7 +193,7 @@ TEST_F(HighscoresWrite, WritesTenLinesAndReadsThemBack)
     highscores.saveNewScore(512);
     ASSERT_EQ(highscores.writeFile(), std::error_code());
     EXPECT_EQ(readScoreFile(), "512\n300\n-4\n-5\n-6\n-7\n-8\n-9\n-10\n-11\n");
-    EXPECT_EQ(folderContents(), (std::set<std::string>{"highscores.txt", "highscores.txt.lock"}));
+    EXPECT_EQ(folderContents(), std::set<std::string>{"highscores.txt"});
 
     setTable({});
     Highscores reloaded;
@@ -208,7 +224,7 @@ TEST_F(HighscoresWrite, ATemporaryFileThatCannotBeFilledLeavesTheOldTable)
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(error, std::errc::file_too_large);
     EXPECT_EQ(readScoreFile(), "5\n4\n");
-    EXPECT_EQ(folderContents(), (std::set<std::string>{"highscores.txt", "highscores.txt.lock"}));
+    EXPECT_EQ(folderContents(), std::set<std::string>{"highscores.txt"});
 }
 
 // Ways a working folder can refuse the file, even to root.
@@ -232,7 +248,7 @@ protected:
     {
         std::filesystem::create_directories(scratch.path());
         std::filesystem::current_path(scratch.path());
-        std::filesystem::remove_all("highscores.txt.lock");
+        std::filesystem::remove_all("highscores.txt.tmp");
         std::filesystem::remove_all("highscores.txt");
     }
 };
@@ -264,13 +280,108 @@ TEST_P(HighscoresWriteFailure, IsReportedWithTheSystemsReasonAndMendedByTheNextW
 INSTANTIATE_TEST_SUITE_P(
     Folders, HighscoresWriteFailure,
     ::testing::Values(
-        FailureCase{"LockNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt.lock"); },
+        FailureCase{"TemporaryNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt.tmp"); },
                     std::errc::is_a_directory},
         FailureCase{"TableNameIsAFolder", [] { std::filesystem::create_directory("highscores.txt"); },
                     std::errc::is_a_directory},
         FailureCase{"WorkingFolderIsGone", [] { std::filesystem::remove_all(std::filesystem::current_path()); },
                     std::errc::no_such_file_or_directory}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// Files a copy killed mid-write left, and those of earlier versions, go at the next write; other
+// files stay.
+TEST_F(HighscoresWrite, RemovesWhatEarlierWritesLeftBesideTheTable)
+{
+    for (const char* name : {"highscores.txt.tmp", "highscores.txt.4242.tmp", "highscores.txt.lock",
+                             "highscores.txt.notes.tmp", "notes.tmp"})
+    {
+        std::ofstream(name) << "7\n";
+    }
+    std::filesystem::permissions("highscores.txt.lock", std::filesystem::perms::owner_read);
+    Highscores highscores;
+    highscores.saveNewScore(12);
+    ASSERT_EQ(highscores.writeFile(), std::error_code());
+    EXPECT_EQ(folderContents(), (std::set<std::string>{"highscores.txt", "highscores.txt.notes.tmp", "notes.tmp"}));
+    EXPECT_EQ(readScoreFile(), fileOf({12}));
+}
+
+// Another copy stopped while it held the lock: the write gives up instead of freezing the game,
+// and the next one, once the lock is free, saves the score.
+TEST_F(HighscoresWrite, ALockHeldElsewhereFailsTheWriteForAWhile)
+{
+    Highscores highscores;
+    highscores.saveNewScore(33);
+    const int holder = open("highscores.txt", O_RDONLY | O_CREAT, 0666);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(highscores.writeFile(), std::errc::resource_unavailable_try_again);
+    EXPECT_EQ(highscores.saveFailureLine(), "COULD NOT SAVE THE SCORES: RESOURCE TEMPORARILY UNAVAILABLE");
+    EXPECT_EQ(readScoreFile(), "");
+    close(holder);
+    EXPECT_EQ(highscores.writeFile(), std::error_code());
+    EXPECT_EQ(readScoreFile(), fileOf({33}));
+}
+
+struct UnreadCase
+{
+    const char* name;
+    const char* content;
+    bool keptAside;
+};
+
+void PrintTo(const UnreadCase& unreadCase, std::ostream* out)
+{
+    *out << unreadCase.name;
+}
+
+class HighscoresUnreadFile : public HighscoresWrite, public ::testing::WithParamInterface<UnreadCase>
+{
+};
+
+// The reading stops at the first thing that is not a number; what the player wrote after it is
+// kept aside before the first write replaces the file, and said once.
+TEST_P(HighscoresUnreadFile, IsKeptAsideBeforeTheFirstWrite)
+{
+    if (GetParam().content != nullptr)
+    {
+        writeScoreFile(GetParam().content);
+    }
+    Highscores highscores;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(highscores.writeFile(), std::error_code());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (GetParam().keptAside)
+    {
+        std::ifstream copy("highscores.txt.bak", std::ios::binary);
+        std::stringstream kept;
+        kept << copy.rdbuf();
+        EXPECT_EQ(kept.str(), GetParam().content);
+        EXPECT_EQ(said, "icerunner: highscores.txt held more than ten scores or text that is not a score; "
+                        "it is kept as highscores.txt.bak\n");
+    }
+    else
+    {
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(folderContents(), std::set<std::string>{"highscores.txt"});
+    }
+    ::testing::internal::CaptureStderr();
+    highscores.saveNewScore(1);
+    ASSERT_EQ(highscores.writeFile(), std::error_code());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the file as written is read whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HighscoresUnreadFile,
+    ::testing::Values(
+        UnreadCase{"NoFile", nullptr, false},
+        UnreadCase{"TenNumbersAndBlankLines", "9\n8\n7\n6\n5\n4\n3\n2\n1\n0\n\n \t\r\n", false},
+        UnreadCase{"FewerNumbersWithoutALineEnd", "9 8", false},
+        UnreadCase{"WordInTheMiddle", "9 8 x 7\n", true},
+        UnreadCase{"FractionLast", "9 8.5", true},
+        UnreadCase{"NumberTooLarge", "9 99999999999\n", true},
+        UnreadCase{"ByteOrderMark", "\xEF\xBB\xBF" "9\n8\n", true},
+        UnreadCase{"TwelveNumbers", "12 11 10 9 8 7 6 5 4 3 2 1\n", true}),
+    [](const ::testing::TestParamInfo<UnreadCase>& info) { return std::string(info.param.name); });
 
 // A copy of the game in the shared folder. The table in memory is a process's own, so each copy
 // keeps its own and puts it in place while it acts.
@@ -297,6 +408,12 @@ public:
         act([this] { EXPECT_EQ(highscores->writeFile(), std::error_code()); });
     }
 
+    // As a caller that sets the table in memory itself.
+    void replaceTable(const Table& replacement)
+    {
+        table = replacement;
+    }
+
 private:
     std::unique_ptr<Highscores> highscores;
     Table table{};
@@ -310,10 +427,51 @@ private:
     }
 };
 
+Table tableFromList(const std::string& list)
+{
+    Table table{};
+    std::istringstream scores(list);
+    std::string score;
+    for (int slot = 0; std::getline(scores, score, ',') && slot < Highscores::SIZE; ++slot)
+    {
+        table[slot] = std::stoi(score);
+    }
+    return table;
+}
+
+// "sA" starts copy A, "eA44" ends one of its runs at 44 m, "qA" quits it, "tA300,200" sets its
+// table in memory to 300, 200 and eight zeros ("tA" empties it). Returns the distances run.
+std::vector<int> play(const char* steps)
+{
+    std::map<char, Copy> copies;
+    std::vector<int> distances;
+    std::istringstream words(steps);
+    std::string step;
+    while (words >> step)
+    {
+        Copy& copy = copies[step[1]];
+        switch (step[0])
+        {
+        case 's':
+            copy.start();
+            break;
+        case 'e':
+            distances.push_back(std::stoi(step.substr(2)));
+            copy.endRun(distances.back());
+            break;
+        case 't':
+            copy.replaceTable(tableFromList(step.substr(2)));
+            break;
+        default:
+            copy.quit();
+        }
+    }
+    return distances;
+}
+
 struct OrderCase
 {
     const char* name;
-    // "sA" starts copy A, "eA44" ends one of its runs at 44 m, "qA" quits it.
     const char* steps;
 };
 
@@ -331,35 +489,12 @@ protected:
 // Every run of either copy is in the file at the end, however the runs and quits interleave.
 TEST_P(HighscoresCopies, KeepEveryRunOfBothCopies)
 {
-    std::map<char, Copy> copies;
-    std::vector<int> distances;
-    std::istringstream steps(GetParam().steps);
-    std::string step;
-    while (steps >> step)
-    {
-        Copy& copy = copies[step[1]];
-        if (step[0] == 's')
-        {
-            copy.start();
-        }
-        else if (step[0] == 'e')
-        {
-            distances.push_back(std::stoi(step.substr(2)));
-            copy.endRun(distances.back());
-        }
-        else
-        {
-            copy.quit();
-        }
-    }
+    std::vector<int> distances = play(GetParam().steps);
     std::sort(distances.begin(), distances.end(), std::greater<int>());
     distances.resize(Highscores::SIZE);
-    std::string expected;
-    for (int distance : distances)
-    {
-        expected += std::to_string(distance) + "\n";
-    }
-    EXPECT_EQ(readScoreFile(), expected);
+    Table best;
+    std::copy(distances.begin(), distances.end(), best.begin());
+    EXPECT_EQ(readScoreFile(), fileOf(best));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,9 +507,47 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"OneEndsBeforeTheOtherStarts", "sA eA44 qA sB eB21 qB"},
         OrderCase{"TheOtherStartsBetweenRuns", "sA eA44 sB eB21 eA30 qB qA"},
         OrderCase{"AQuitterWithoutRuns", "sA sB eB21 eB25 qA qB"},
+        OrderCase{"EqualRunsOfBothCopies", "sA sB eA30 eB30 eA30 qB qA"},
         OrderCase{"MoreRunsThanTheTableHolds",
                   "sA sB eA1 eA2 eA3 eA4 eA5 eB50 eA6 eA7 eA8 eA9 eA10 eA11 eB60 qB qA"}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+struct TableInMemoryCase
+{
+    const char* name;
+    const char* fileBefore;
+    const char* steps;
+    Table written;
+};
+
+void PrintTo(const TableInMemoryCase& tableCase, std::ostream* out)
+{
+    *out << tableCase.name << ": " << tableCase.steps;
+}
+
+class HighscoresTableInMemory : public ::testing::TestWithParam<TableInMemoryCase>
+{
+protected:
+    TestAllegro::ScratchDir scratch;
+};
+
+// What a copy alone writes is its table in memory, whatever it did to it; scores another copy
+// added to the file meanwhile join it.
+TEST_P(HighscoresTableInMemory, IsWhatGetsWritten)
+{
+    writeScoreFile(GetParam().fileBefore);
+    play(GetParam().steps);
+    EXPECT_EQ(readScoreFile(), fileOf(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HighscoresTableInMemory,
+    ::testing::Values(
+        TableInMemoryCase{"SetOverAnEmptyFileThenARun", "", "sA tA300,200,100 eA250", {300, 250, 200, 100}},
+        TableInMemoryCase{"LoweredBelowWhatTheFileHolds", "90\n80\n", "sA tA5 qA", {5}},
+        TableInMemoryCase{"EmptiedBetweenTwoWrites", "", "sA eA40 tA qA", {}},
+        TableInMemoryCase{"SetWhileAnotherCopyRuns", "70\n", "sA sB tA300,200 eB50 qA", {300, 200, 50}}),
+    [](const ::testing::TestParamInfo<TableInMemoryCase>& info) { return std::string(info.param.name); });
 
 // Two copies quitting at the same moment, over and over: real processes, let go together, each
 // with a run the other has not seen. The file is always whole and holds every run.

@@ -344,7 +344,7 @@ TEST_F(PlayerTest, FallEndsTheRunOnlyOnceTheTopIsBelowTheWindow)
         player->init();
         Game::GAMESTATE = Game::STATE_GAME;
         player->m_position.y = c.y;
-        player->dieIfFallen();
+        player->update();
         EXPECT_EQ(!player->m_alive, c.dies) << "y " << c.y;
         EXPECT_EQ(runIsOver(), c.dies) << "y " << c.y;
     }
