@@ -28,6 +28,9 @@ SINK = "e2e"
 POLL_INTERVAL = 0.05
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINDOW_TITLE = "Ice Runner"
+# The user a test runs the game as when permissions must stop it, as they stop a player; they do
+# not stop root.
+NOBODY = 65534
 
 
 class SandboxError(AssertionError):
@@ -52,6 +55,13 @@ def without_unloaded_module_leaks(text):
             return ""
         return report.group(0)
     return LEAK_REPORT.sub(judged, text)
+
+
+def as_other_user(command):
+    """The command as user nobody when this is root; as it is otherwise."""
+    if os.geteuid() != 0:
+        return command
+    return ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"] + command
 
 
 def has_sound_card():
@@ -123,11 +133,15 @@ class Sandbox:
     """One game process with its own Xvfb, its own PulseAudio (unless sound is off) and a
     scratch working folder. Use as a context manager."""
 
-    def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="game", window_manager=False):
+    def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="game", window_manager=False,
+                 other_user=False):
         """files maps paths under the working folder (such as "img/platform.png") to the bytes
         to put there instead of the game's own file, or to None to leave the file out. With
-        window_manager, openbox manages the windows, as a desktop's window manager does."""
+        window_manager, openbox manages the windows, as a desktop's window manager does. With
+        other_user, the game runs as user nobody (see as_other_user), from copies of itself and
+        its files in the sandbox, in a working folder that user may write."""
         self.args = args
+        self.other_user = other_user
         self.highscores_text = highscores
         self.sound = sound
         self.files = files or {}
@@ -143,6 +157,7 @@ class Sandbox:
     def __enter__(self):
         self.folder = tempfile.mkdtemp(prefix="icerunner-e2e-%s-" % self.name)
         try:
+            self._copy_helpers()
             self.workdir = self._make_workdir()
             self._start_xvfb()
             if self.window_manager:
@@ -188,11 +203,23 @@ class Sandbox:
                     process.wait()
         self.processes = []
 
+    def _copy_helpers(self):
+        """Copies what the game process reads from the build and source trees into the sandbox,
+        where another user can read it too: the tests may run in a private folder."""
+        self.suppressions = shutil.copy(os.path.join(HERE, "lsan.supp"), self._path("lsan.supp"))
+        if self.args.time_shim:
+            self.time_shim = shutil.copy(self.args.time_shim, self._path("fixed_time.so"))
+        if self.other_user:
+            self.game_copy = shutil.copy(self.args.game, self._path("icerunner"))
+            os.chmod(self.folder, 0o755)
+
     def _make_workdir(self):
         # The game gets a home of its own too, so nothing of the user's settings reaches it.
         os.mkdir(self._path("home"), 0o700)
         workdir = self._path("work")
         os.mkdir(workdir)
+        if self.other_user:
+            os.chmod(workdir, 0o777)
         for entry in ("img", "audio", "fp_default.ttf"):
             self._lay_out(entry, workdir)
         if self.highscores_text is not None:
@@ -212,6 +239,8 @@ class Sandbox:
             os.mkdir(target)
             for name in os.listdir(source):
                 self._lay_out(entry + "/" + name, workdir)
+        elif self.other_user:
+            (shutil.copytree if os.path.isdir(source) else shutil.copy)(source, target)
         else:
             os.symlink(source, target)
 
@@ -291,7 +320,7 @@ class Sandbox:
         # Leak reports are judged from the game's output (see without_unloaded_module_leaks),
         # so they do not change its exit status.
         env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0:exitcode=0:%s" % (
-            os.path.join(HERE, "lsan.supp"), env.get("LSAN_OPTIONS", ""))
+            self.suppressions, env.get("LSAN_OPTIONS", ""))
         if self.sound:
             env.update(XDG_RUNTIME_DIR=self._path("runtime"),
                        PULSE_SERVER="unix:" + self._path("runtime", "pulse", "native"))
@@ -300,7 +329,7 @@ class Sandbox:
         if self.seed is not None:
             if not self.args.time_shim:
                 raise SandboxError("a seeded game needs --time-shim")
-            env["LD_PRELOAD"] = self.args.time_shim
+            env["LD_PRELOAD"] = self.time_shim
             env["ICERUNNER_FIXED_TIME"] = str(self.seed)
         return env
 
@@ -316,11 +345,16 @@ class Sandbox:
             open(empty_config, "w").close()
             env["ALSA_CONFIG_PATH"] = empty_config
 
-    def start_game(self):
+    def start_game(self, wrapper=()):
+        """Starts the game, after the words of `wrapper` (such as a command it runs under)."""
+        if self.other_user:
+            command = as_other_user(list(wrapper) + [self.game_copy])
+        else:
+            command = list(wrapper) + [self.args.game]
         self.stdout_file = self._path("game.stdout")
         self.stderr_file = self._path("game.stderr")
         with open(self.stdout_file, "wb") as out, open(self.stderr_file, "wb") as err:
-            self.game = subprocess.Popen([self.args.game], cwd=self.workdir, env=self.game_env(),
+            self.game = subprocess.Popen(command, cwd=self.workdir, env=self.game_env(),
                                          stdout=out, stderr=err, stdin=subprocess.DEVNULL)
         self.started_at = time.monotonic()
         return self.game

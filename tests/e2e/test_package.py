@@ -19,7 +19,6 @@ PLAYER_DIR = ".local/share/icerunner"
 # pictures, sounds and font, the score table and the lock file that copies of the game share.
 PLAYER_FILES = {"img", "audio", "fp_default.ttf", "highscores.txt", "highscores.txt.lock"}
 # Nobody's user and group, which root takes on to find a read-only folder read-only.
-NOBODY = 65534
 READ_ONLY_FAILURE = "icerunner: could not save high scores to highscores.txt: Permission denied"
 TABLE_SIZE = 10
 RUN_TIMEOUT = 30
@@ -104,9 +103,7 @@ class InstalledGame(Sandbox):
                        os.path.dirname(player)):
             os.chmod(folder, 0o755)
         os.chmod(player, 0o555)
-        command = [self.args.game]
-        if os.geteuid() == 0:
-            command = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"] + command
+        command = harness.as_other_user([self.args.game])
         self.stdout_file = self._path("read-only.stdout")
         self.stderr_file = self._path("read-only.stderr")
         with open(self.stdout_file, "wb") as out, open(self.stderr_file, "wb") as err:

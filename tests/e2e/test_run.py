@@ -9,11 +9,11 @@ import screens
 from harness import Sandbox
 
 # Found with find_seed: in this run no obstacle, snowball, ice spike or snow appears before the
-# runner, left alone, falls out of the window on tick 422, 129 m out; that tick takes the
-# distance past 129 m, so the run is recorded with the metres of the tick it fell in.
+# runner, left alone, falls out of the window on tick 422, 128 m out; that tick would have taken
+# the distance past 129 m, so the run shows that the tick a runner falls in runs no metres.
 SEED = 1700000196
 DEATH_TICK = 422
-DISTANCE = 129
+DISTANCE = 128
 TABLE_BEFORE = [90, 80, 70, 60, 50, 40, 20, 10, 5, 0]
 # The runner lands on the first platform within a second (tick 50 at most) and stands on it for
 # about five seconds more.
