@@ -205,6 +205,7 @@ void Game::draw()
 
 void Game::catchStopSignals()
 {
+    Highscores::stopWaitingWhen(&stopSignalled);
     struct sigaction action = {};
     action.sa_handler = noteStopSignal;
     sigemptyset(&action.sa_mask);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,6 +35,8 @@ const mode_t FILE_MODE = 0666;
 // and the next one tries again.
 const std::chrono::milliseconds LOCK_WAIT(1000);
 const std::chrono::milliseconds LOCK_RETRY(10);
+// Set when the player asks the game to stop, which must not wait behind another copy's lock.
+const volatile std::sig_atomic_t* stopRequest = nullptr;
 const char* const BLANKS = " \t\n\v\f\r";
 
 // Below the last score at least as good; the score carried out of the last slot is dropped.
@@ -106,7 +109,7 @@ bool waitForLock(int descriptor, std::chrono::steady_clock::time_point deadline)
         {
             return false;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline || (stopRequest != nullptr && *stopRequest))
         {
             errno = EWOULDBLOCK;
             return false;
@@ -264,6 +267,11 @@ void Highscores::readFile()
     ifileHS.clear();
     lastSeenInFile = parseTable(content.str()).table;
     std::copy(lastSeenInFile.begin(), lastSeenInFile.end(), std::begin(ordenedHighscores));
+}
+
+void Highscores::stopWaitingWhen(const volatile std::sig_atomic_t* request)
+{
+    stopRequest = request;
 }
 
 std::error_code Highscores::writeFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -27,6 +28,8 @@ public:
     // Writes the file; a failure is told on standard error and the game goes on with the table
     // in memory, so the next write saves it. Returns whether the file was written.
     bool writeFileOrReport();
+    // A write stops waiting for the lock as soon as `request` is set (by a signal handler).
+    static void stopWaitingWhen(const volatile std::sig_atomic_t* request);
     void saveNewScore(int newScore);
     // Why the last write failed, in the screens' capitals; empty while the last write succeeded.
     std::string saveFailureLine() const;

@@ -134,14 +134,17 @@ class Sandbox:
     scratch working folder. Use as a context manager."""
 
     def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="game", window_manager=False,
-                 other_user=False):
+                 other_user=False, leak_check=True):
         """files maps paths under the working folder (such as "img/platform.png") to the bytes
         to put there instead of the game's own file, or to None to leave the file out. With
         window_manager, openbox manages the windows, as a desktop's window manager does. With
         other_user, the game runs as user nobody (see as_other_user), from copies of itself and
-        its files in the sandbox, in a working folder that user may write."""
+        its files in the sandbox, in a working folder that user may write. Without leak_check,
+        a sanitizer build skips its leak scan at exit, which takes seconds: for tests that time
+        the way out."""
         self.args = args
         self.other_user = other_user
+        self.leak_check = leak_check
         self.highscores_text = highscores
         self.sound = sound
         self.files = files or {}
@@ -315,8 +318,11 @@ class Sandbox:
     # -- the game -------------------------------------------------------------------------
 
     def game_env(self):
-        env = dict(os.environ, DISPLAY=self.display, HOME=self._path("home"))
-        env["ASAN_OPTIONS"] = "verify_asan_link_order=0:" + env.get("ASAN_OPTIONS", "")
+        # The graphics driver's shader cache is the sandbox's own too, so every run starts with an
+        # empty one, as on a new machine; the driver finds the user's home without HOME.
+        env = dict(os.environ, DISPLAY=self.display, HOME=self._path("home"), XDG_CACHE_HOME=self._path("home", "cache"))
+        env["ASAN_OPTIONS"] = "verify_asan_link_order=0:%s%s" % (
+            "" if self.leak_check else "detect_leaks=0:", env.get("ASAN_OPTIONS", ""))
         # Leak reports are judged from the game's output (see without_unloaded_module_leaks),
         # so they do not change its exit status.
         env["LSAN_OPTIONS"] = "suppressions=%s:print_suppressions=0:exitcode=0:%s" % (

@@ -97,7 +97,8 @@ def hold_the_lock(sandbox):
 def with_the_lock_held_by_a_stopped_copy(args):
     """A run ends while the lock is held; the next is given up and the game told to stop at once."""
     seen = Start()
-    with Sandbox(args, sound=False, highscores=table_text(TABLE_BEFORE), name="held-lock") as sandbox:
+    with Sandbox(args, sound=False, highscores=table_text(TABLE_BEFORE), name="held-lock",
+                 leak_check=False) as sandbox:
         holder = hold_the_lock(sandbox)
         start(sandbox, args.root)
         to_run(sandbox, args.root)
