@@ -161,6 +161,7 @@ class Sandbox:
         self.folder = tempfile.mkdtemp(prefix="icerunner-e2e-%s-" % self.name)
         try:
             self._copy_helpers()
+            self._make_shader_cache()
             self.workdir = self._make_workdir()
             self._start_xvfb()
             if self.window_manager:
@@ -215,6 +216,13 @@ class Sandbox:
         if self.other_user:
             self.game_copy = shutil.copy(self.args.game, self._path("icerunner"))
             os.chmod(self.folder, 0o755)
+
+    def _make_shader_cache(self):
+        """The graphics driver's shader cache is the sandbox's own (the driver finds the user's
+        home without HOME), empty as on a new machine, and open to every user, as /tmp is."""
+        self.cache = self._path("cache")
+        os.mkdir(self.cache)
+        os.chmod(self.cache, 0o1777)
 
     def _make_workdir(self):
         # The game gets a home of its own too, so nothing of the user's settings reaches it.
@@ -318,9 +326,7 @@ class Sandbox:
     # -- the game -------------------------------------------------------------------------
 
     def game_env(self):
-        # The graphics driver's shader cache is the sandbox's own too, so every run starts with an
-        # empty one, as on a new machine; the driver finds the user's home without HOME.
-        env = dict(os.environ, DISPLAY=self.display, HOME=self._path("home"), XDG_CACHE_HOME=self._path("home", "cache"))
+        env = dict(os.environ, DISPLAY=self.display, HOME=self._path("home"), XDG_CACHE_HOME=self.cache)
         env["ASAN_OPTIONS"] = "verify_asan_link_order=0:%s%s" % (
             "" if self.leak_check else "detect_leaks=0:", env.get("ASAN_OPTIONS", ""))
         # Leak reports are judged from the game's output (see without_unloaded_module_leaks),

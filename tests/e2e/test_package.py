@@ -16,9 +16,8 @@ from test_run import DEATH_TICK, DISTANCE, SEED
 LAUNCHER = "usr/games/icerunner"
 PLAYER_DIR = ".local/share/icerunner"
 # What the launcher and the game may leave in the player's data folder: links to the installed
-# pictures, sounds and font, the score table and the lock file that copies of the game share.
-PLAYER_FILES = {"img", "audio", "fp_default.ttf", "highscores.txt", "highscores.txt.lock"}
-# Nobody's user and group, which root takes on to find a read-only folder read-only.
+# pictures, sounds and font, and the score table.
+PLAYER_FILES = {"img", "audio", "fp_default.ttf", "highscores.txt"}
 READ_ONLY_FAILURE = "icerunner: could not save high scores to highscores.txt: Permission denied"
 TABLE_SIZE = 10
 RUN_TIMEOUT = 30
