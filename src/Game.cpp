@@ -59,6 +59,11 @@ void Game::processEvent(ALLEGRO_EVENT& event)
         endGame();
         return;
     }
+    if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE)
+    {
+        al_acknowledge_resize(event.display.source);
+        return;
+    }
     if (isFullscreenKey(event))
     {
         WindowView::toggleFullscreen(Allegro::display);
@@ -258,10 +263,10 @@ bool Game::handleNextEvent(bool refresh)
         refresh = true;
         update();
     }
-    // The window's new size shows at once, not only after the next tick.
-    if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE)
+    // A new window size shows at once, not only after the next tick. Leaving fullscreen may
+    // resize the window without a resize event.
+    if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE || isFullscreenKey(event))
     {
-        al_acknowledge_resize(event.display.source);
         refresh = true;
     }
     processEvent(event);

@@ -38,9 +38,15 @@ TICKS_PER_SECOND = 60
 TICK_SLACK = 12
 LONGEST_FRAME_GAP = 0.5
 MINIMISED_SECONDS = 1.5
+# Frames the game may draw once the window is back before the test reads the counts: a tenth of
+# a second's worth. Drawing on while minimised would give some ninety.
+FRAMES_ON_RESTORE = 6
 # Share of a screenshot that must match a picture scaled by the test's own nearest-neighbour
 # scaling, which may pick the neighbouring pixel where the game's renderer rounds the other way.
 NEAREST_MATCH = 0.9
+# Share of one picture scaled into two places that must be the same: where a window pixel's
+# centre falls on the edge between two game pixels, the renderer may pick either.
+SAME_SCALED_PICTURE = 0.97
 
 
 def window_geometry(sandbox):
@@ -79,6 +85,18 @@ def settled_screenshot(sandbox, name):
     return sandbox.wait_for_screen(same_as_before, name)
 
 
+def shows_scaled(picture):
+    """A test for wait_for_screen: the screenshot shows the picture scaled to its own size."""
+    def shown(shot):
+        return (~screens.differs(shot, nearest(picture, shot.shape[1::-1]))).mean() > NEAREST_MATCH
+    return shown
+
+
+def wait_for_start_screen(sandbox, root, name):
+    sandbox.wait_for_screen(shows_scaled(screens.load_picture(root, "startscreen.bmp")[..., :3]), name)
+    return settled_screenshot(sandbox, name)
+
+
 def wait_for_exact(sandbox, expected, what):
     return sandbox.wait_for_screen(lambda shot: shot.shape == expected.shape and (shot == expected).all(), what)
 
@@ -103,15 +121,15 @@ def on_a_small_screen(args, seen):
     with Sandbox(args, sound=False, window_manager=True, screen=SMALL_SCREEN, name="window-small") as sandbox:
         sandbox.start_game()
         sandbox.find_window()
-        seen.small_start = settled_screenshot(sandbox, "start screen small")
+        seen.small_start = wait_for_start_screen(sandbox, args.root, "start screen small")
         seen.small_geometry = window_geometry(sandbox)
         sandbox.press("Escape")
         seen.small_status = sandbox.wait_exit()
         seen.small_output = sandbox.output()
 
 
-def go_fullscreen(sandbox, seen):
-    seen.window_start = settled_screenshot(sandbox, "start screen window")
+def go_fullscreen(sandbox, seen, root):
+    seen.window_start = wait_for_start_screen(sandbox, root, "start screen window")
     seen.window_geometry = window_geometry(sandbox)
     sandbox.press("F11")
     wait_for_size(sandbox, LARGE_SCREEN, "the fullscreen window")
@@ -121,7 +139,7 @@ def go_fullscreen(sandbox, seen):
 
 def hold_a_run_frame(sandbox, seen, root):
     sandbox.press("space")
-    sandbox.wait_for_screen(screens.is_showing(scaled(screens.load_picture(root, "instructionsscreen.bmp")[..., :3], 2)),
+    sandbox.wait_for_screen(shows_scaled(screens.load_picture(root, "instructionsscreen.bmp")[..., :3]),
                             "instructions screen doubled")
     sandbox.press("Return")
     time.sleep(HELD_AFTER)
@@ -160,8 +178,14 @@ def play_through_resizes(sandbox, seen, count_file):
     time.sleep(RESIZE_PAUSE)
     before, cpu_before, at = counts(count_file), cpu_seconds(sandbox.game.pid), time.monotonic()
     time.sleep(MINIMISED_SECONDS)
-    seen.minimised = (counts(count_file), before, cpu_seconds(sandbox.game.pid) - cpu_before, time.monotonic() - at)
+    cpu = cpu_seconds(sandbox.game.pid) - cpu_before
     sandbox.wmctrl("-i", "-a", sandbox.window)
+    # The counts are written on every frame drawn: the first one after the window is back
+    # tells the ticks taken and the frames drawn while it was minimised.
+    after = harness.wait_until(lambda: counts(count_file)[1] != before[1] and counts(count_file), 10,
+                               "a frame after the window is back")
+    seen.minimised = (after, before, cpu, time.monotonic() - at)
+    sandbox.find_window()
     seen.over_shot = sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
     seen.table = sandbox.highscores()
 
@@ -174,7 +198,7 @@ def on_a_large_screen(args, seen):
         sandbox.extra_env["FRAME_COUNT_FILE"] = count_file
         sandbox.start_game()
         sandbox.find_window()
-        go_fullscreen(sandbox, seen)
+        go_fullscreen(sandbox, seen, args.root)
         hold_a_run_frame(sandbox, seen, args.root)
         resize_held(sandbox, seen)
         play_through_resizes(sandbox, seen, count_file)
@@ -202,8 +226,8 @@ def main():
         (x, y, width, height), (left, right, top, bottom) = seen.small_geometry
         screens.require(x - left >= 0 and y - top >= 0 and x + width + right <= SMALL_SCREEN[0]
                         and y + height + bottom <= SMALL_SCREEN[1],
-                        "the framed window %r (frame %r) is not all on the %r screen" % seen.small_geometry
-                        + (SMALL_SCREEN,))
+                        "the framed window %r (frame %r) is not all on the %r screen"
+                        % (seen.small_geometry + (SMALL_SCREEN,)))
         room = SMALL_SCREEN[0] - left - right, SMALL_SCREEN[1] - top - bottom
         screens.require(abs(width * WORLD[1] - height * WORLD[0]) < WORLD[0] and (width == room[0] or height == room[1]),
                         "the window is %d x %d, not the largest of the world's shape in %r" % (width, height, room))
@@ -231,8 +255,10 @@ def main():
         bar = (TALL[1] - height) // 2
         screens.require((seen.tall[:bar] == 0).all() and (seen.tall[bar + height:] == 0).all(),
                         "the bars of the %r window are not black" % (TALL,))
-        screens.require((seen.tall[bar:bar + height] == seen.wide).all(),
-                        "the %r window does not show the %r picture between its bars" % (TALL, WIDE))
+        same = (seen.tall[bar:bar + height] == seen.wide).all(axis=2).mean()
+        screens.require(same > SAME_SCALED_PICTURE,
+                        "the %r window does not show the %r picture between its bars: %.3f is the same"
+                        % (TALL, WIDE, same))
         screens.require(seen.tiny.shape[:2] == TINY[::-1] and seen.tiny.any(), "the tiny window shows nothing")
 
     def a_run_through_resizes_loses_no_tick():
@@ -251,10 +277,15 @@ def main():
 
     def a_minimised_window_draws_nothing_and_keeps_ticking():
         (ticks, frames), (ticks_before, frames_before), cpu, elapsed = seen.minimised
-        screens.require(frames == frames_before, "%d frames drawn while minimised" % (frames - frames_before))
-        screens.require(ticks - ticks_before >= (elapsed - 0.5) * TICKS_PER_SECOND,
+        screens.require(frames - frames_before <= FRAMES_ON_RESTORE,
+                        "%d frames drawn from minimising to the first read after it" % (frames - frames_before))
+        # The counts before were written by the last frame before the window went, a moment
+        # earlier than they were read.
+        screens.require(ticks - ticks_before >= elapsed * TICKS_PER_SECOND - TICK_SLACK,
                         "%d ticks in %.1f s minimised" % (ticks - ticks_before, elapsed))
-        screens.require(cpu < elapsed / 2, "%.2f s of CPU in %.1f s minimised" % (cpu, elapsed))
+        screens.require(cpu < MINIMISED_SECONDS / 2, "%.2f s of CPU in %.1f s minimised" % (cpu, MINIMISED_SECONDS))
+        print("   %d ticks, %d frames (those after it included) and %.2f s of CPU in %.1f s minimised"
+              % (ticks - ticks_before, frames - frames_before, cpu, elapsed))
 
     def the_run_lands_where_its_seed_says():
         screens.require(seen.table is not None and int(seen.table[0]) == DISTANCE,
