@@ -121,7 +121,9 @@ def on_a_small_screen(args, seen):
     with Sandbox(args, sound=False, window_manager=True, screen=SMALL_SCREEN, name="window-small") as sandbox:
         sandbox.start_game()
         sandbox.find_window()
-        seen.small_start = wait_for_start_screen(sandbox, args.root, "start screen small")
+        # Judged afterwards, so that a window the screen cannot hold is told as such.
+        sandbox.wait_for_screen(lambda shot: not screens.is_game_over_screen(shot), "a picture in the window")
+        seen.small_start = settled_screenshot(sandbox, "start screen small")
         seen.small_geometry = window_geometry(sandbox)
         sandbox.press("Escape")
         seen.small_status = sandbox.wait_exit()

@@ -5,16 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
 {
+enum class Target
+{
+    MEMORY,
+    // Video bitmaps on a real display, drawn by the renderer the game draws with; skipped without one.
+    DISPLAY,
+};
+
+void PrintTo(Target target, std::ostream* out)
+{
+    *out << (target == Target::MEMORY ? "memory bitmaps" : "video bitmaps");
+}
+
+std::string targetName(const ::testing::TestParamInfo<Target>& info)
+{
+    return info.param == Target::MEMORY ? "InMemory" : "OnADisplay";
+}
+
 // A world frame in which every pixel differs from its neighbours, and a small sprite drawn at a
-// place between pixels, as the run's sprites are.
-class WindowViewTest : public ::testing::Test
+// place between pixels, as the run's sprites are; shown in windows of several sizes.
+class WindowViewTest : public ::testing::TestWithParam<Target>
 {
 protected:
+    ALLEGRO_DISPLAY* display = nullptr;
+    int previousFlags = 0;
+    std::vector<ALLEGRO_BITMAP*> made;
     ALLEGRO_BITMAP* scene = nullptr;
     ALLEGRO_BITMAP* sprite = nullptr;
     static constexpr float SPRITE_X = 100.3f;
@@ -22,17 +44,46 @@ protected:
 
     void SetUp() override
     {
-        scene = TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-        sprite = TestAllegro::bitmap(8, 8);
+        previousFlags = al_get_new_bitmap_flags();
+        if (GetParam() == Target::DISPLAY)
+        {
+            display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
+            if (display == nullptr)
+            {
+                GTEST_SKIP() << "no display to draw on";
+            }
+            al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+        }
+        scene = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        sprite = bitmap(8, 8);
         paint(scene, [](int x, int y) { return al_map_rgb(x * 7 % 256, y * 13 % 256, (x + y) % 2 * 255); });
         paint(sprite, [](int x, int y) { return al_map_rgba(x * 30, y * 30, 0, 255); });
+    }
+
+    void TearDown() override
+    {
+        for (ALLEGRO_BITMAP* bitmap : made)
+        {
+            al_destroy_bitmap(bitmap);
+        }
+        al_set_new_bitmap_flags(previousFlags);
+        if (display != nullptr)
+        {
+            al_destroy_display(display);
+        }
+    }
+
+    ALLEGRO_BITMAP* bitmap(int width, int height)
+    {
+        made.push_back(al_create_bitmap(width, height));
+        return made.back();
     }
 
     template <typename Colour>
     static void paint(ALLEGRO_BITMAP* bitmap, Colour colour)
     {
-        al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_WRITEONLY);
         ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+        al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_WRITEONLY);
         al_set_target_bitmap(bitmap);
         for (int y = 0; y < al_get_bitmap_height(bitmap); ++y)
         {
@@ -65,7 +116,7 @@ protected:
     std::vector<uint32_t> shownIn(int width, int height)
     {
         WindowView view;
-        return shown(view, TestAllegro::bitmap(width, height));
+        return shown(view, bitmap(width, height));
     }
 };
 
@@ -76,9 +127,9 @@ uint32_t at(const std::vector<uint32_t>& pixels, int width, int x, int y)
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
-TEST_F(WindowViewTest, AtTheWorldsSizeDrawsStraightIntoTheWindow)
+TEST_P(WindowViewTest, AtTheWorldsSizeDrawsStraightIntoTheWindow)
 {
-    ALLEGRO_BITMAP* window = TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    ALLEGRO_BITMAP* window = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     al_set_target_bitmap(window);
     WindowView view;
     ASSERT_TRUE(view.beginFrame());
@@ -86,32 +137,28 @@ TEST_F(WindowViewTest, AtTheWorldsSizeDrawsStraightIntoTheWindow)
     view.endFrame();
 }
 
-class WindowViewWholeScale : public WindowViewTest, public ::testing::WithParamInterface<int>
+TEST_P(WindowViewTest, AtWholeScalesShowsEveryWorldPixelAsAnExactBlock)
 {
-};
-
-TEST_P(WindowViewWholeScale, ShowsEveryWorldPixelAsAnExactBlock)
-{
-    const int scale = GetParam();
     const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
-    const int width = SCREEN_WIDTH * scale;
-    const std::vector<uint32_t> window = shownIn(width, SCREEN_HEIGHT * scale);
-    ASSERT_EQ(window.size(), world.size() * scale * scale);
-    int differing = 0;
-    for (int y = 0; y < SCREEN_HEIGHT * scale; ++y)
+    for (int scale : {2, 3})
     {
-        for (int x = 0; x < width; ++x)
+        const int width = SCREEN_WIDTH * scale;
+        const std::vector<uint32_t> window = shownIn(width, SCREEN_HEIGHT * scale);
+        ASSERT_EQ(window.size(), world.size() * scale * scale);
+        int differing = 0;
+        for (int y = 0; y < SCREEN_HEIGHT * scale; ++y)
         {
-            differing += at(window, width, x, y) != at(world, SCREEN_WIDTH, x / scale, y / scale);
+            for (int x = 0; x < width; ++x)
+            {
+                differing += at(window, width, x, y) != at(world, SCREEN_WIDTH, x / scale, y / scale);
+            }
         }
+        EXPECT_EQ(differing, 0) << "scale " << scale;
     }
-    EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, WindowViewWholeScale, ::testing::Values(2, 3));
-
 // A window of the world's pixels but larger shows them unscaled in its middle.
-TEST_F(WindowViewTest, AtTheWorldsScaleMovesTheFrameIntoItsLetterbox)
+TEST_P(WindowViewTest, AtTheWorldsScaleMovesTheFrameIntoItsLetterbox)
 {
     const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
     for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{2560, 720}})
@@ -136,7 +183,7 @@ TEST_F(WindowViewTest, AtTheWorldsScaleMovesTheFrameIntoItsLetterbox)
 
 // Any other size shows only the world's own colours (no blending of neighbours) inside the
 // letterbox, and black bars outside it.
-TEST_F(WindowViewTest, AtOtherScalesKeepsPixelsSharpAndTheBarsBlack)
+TEST_P(WindowViewTest, AtOtherScalesKeepsPixelsSharpAndTheBarsBlack)
 {
     const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
     const std::set<uint32_t> worldColours(world.begin(), world.end());
@@ -162,12 +209,14 @@ TEST_F(WindowViewTest, AtOtherScalesKeepsPixelsSharpAndTheBarsBlack)
     }
 }
 
-TEST_F(WindowViewTest, AWindowTooSmallForOnePixelDrawsNothing)
+TEST_P(WindowViewTest, AWindowTooSmallForOnePixelDrawsNothing)
 {
     WindowView view;
-    ALLEGRO_BITMAP* window = TestAllegro::bitmap(1, 1);
+    ALLEGRO_BITMAP* window = bitmap(1, 1);
     al_set_target_bitmap(window);
     EXPECT_FALSE(view.beginFrame());
     EXPECT_EQ(al_get_target_bitmap(), window);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, WindowViewTest, ::testing::Values(Target::MEMORY, Target::DISPLAY), targetName);
 }
