@@ -244,7 +244,10 @@ def main():
         screens.require(seen.fullscreen_geometry[0] == (0, 0) + LARGE_SCREEN,
                         "fullscreen the window is %r" % (seen.fullscreen_geometry,))
         screens.require(seen.back_geometry[0][2:] == WORLD, "F11 again gave %r" % (seen.back_geometry,))
-        screens.require(seen.held_fullscreen.shape == LARGE_SCREEN[::-1] + (3,), "no fullscreen run frame")
+        for name, window, fullscreen in (("start screen", seen.window_start, seen.fullscreen_start),
+                                         ("run frame", seen.held_window, seen.held_fullscreen)):
+            screens.require(fullscreen.shape == LARGE_SCREEN[::-1] + (3,) and (fullscreen == scaled(window, 2)).all(),
+                            "the fullscreen %s is not the window's doubled" % name)
 
     def resized_scene_fills_the_window_and_bars_are_black():
         width, height = WIDE
