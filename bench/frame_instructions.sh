@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a frame costs in instructions, which, unlike times, a busy machine does not change: the
-# run scene of frame_budget.sh against one full-screen picture per frame, each counted by
+# run scene of frame_budget.sh against one full-screen picture per frame, in a 1280 x 720 window
+# and then fullscreen on a 2560 x 1440 screen (under openbox, as F11 makes it), each counted by
 # Valgrind over FEW and MANY frames drawn back to back (the difference leaves out the first
 # frames' compiling of the renderer's shaders), with the software renderer in one thread.
 # Only the frames' own instructions are counted, those run inside drawFramesBackToBack: the
@@ -9,7 +10,8 @@
 # same shaders, instead of a later run finding those an earlier one left on disk.
 #   bench/frame_instructions.sh [BUILD_DIR [OTHER_BUILD_DIR]]    (default: build)
 # With OTHER_BUILD_DIR (the build folder of another checkout that has frame_loop) its scene is
-# counted too. INSTRUCTIONS_DISPLAY sets the X display number (default 57). Takes a few minutes.
+# counted too, in the 1280 x 720 window. INSTRUCTIONS_DISPLAY sets the X display number (default
+# 57). Takes a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,21 +31,21 @@ source bench/xvfb.sh
 start_private_xvfb "$display" /dev/null INSTRUCTIONS_DISPLAY
 trap 'kill "$xvfb"' EXIT
 
+# instructions PROGRAM ARGUMENTS... FRAMES
 instructions()
 {
     DISPLAY=$display LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
         valgrind --tool=callgrind --callgrind-out-file=/dev/null \
         --collect-atstart=no --toggle-collect='*drawFramesBackToBack*' \
-        "$1" "$2" "$3" 2>&1 | awk '/Collected :/ { print $4 }'
+        "$@" 2>&1 | awk '/Collected :/ { print $4 }'
 }
 
-# Millions of instructions per frame.
+# Millions of instructions per frame: per_frame PROGRAM ARGUMENTS...
 per_frame()
 {
-    local program=$1 drawing=$2
     local from to
-    from=$(instructions "$program" "$drawing" "$few")
-    to=$(instructions "$program" "$drawing" "$many")
+    from=$(instructions "$@" "$few")
+    to=$(instructions "$@" "$many")
     awk -v from="$from" -v to="$to" -v frames=$((many - few)) 'BEGIN { printf "%.1f", (to - from) / frames / 1e6 }'
 }
 
@@ -55,3 +57,21 @@ if [[ -n $other ]]; then
     other_scene=$(cd "$root" && per_frame "$other/bench/frame_loop" scene)
     echo "other   $other_scene million instructions per frame  (other / layer $(awk -v s="$other_scene" -v l="$layer" 'BEGIN { printf "%.2f", s / l }'))"
 fi
+
+# Fullscreen on a screen of four times the pixels: the same frames, scaled into the window.
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
+start_private_xvfb "$display" /dev/null INSTRUCTIONS_DISPLAY 2560x1440
+scratch_home=$(mktemp -d)
+DISPLAY=$display HOME=$scratch_home openbox --sm-disable >/dev/null 2>&1 &
+openbox=$!
+trap 'kill "$openbox" "$xvfb"; rm -rf "$scratch_home"' EXIT
+large_pixels=4
+large_layer=$(per_frame "$build/bench/frame_loop" --fullscreen layer)
+large_scene=$(per_frame "$build/bench/frame_loop" --fullscreen scene)
+per_pixel()
+{
+    awk -v large="$1" -v small="$2" -v pixels="$large_pixels" 'BEGIN { printf "%.2f", large / pixels / small }'
+}
+echo "layer   $large_layer million instructions per frame at 2560 x 1440  (per window pixel, against 1280 x 720: $(per_pixel "$large_layer" "$layer"))"
+echo "scene   $large_scene million instructions per frame at 2560 x 1440  (per window pixel, against 1280 x 720: $(per_pixel "$large_scene" "$scene"))"

@@ -5,24 +5,30 @@
 //   layer   one full-screen layer picture with the default blending: the floor of a frame made
 //           of picture art under a software renderer
 //   empty   nothing
-// each between a clear and a flip, as the game draws. Runs until escape is pressed or it is
-// terminated; given a number of frames, it ticks and draws that many back to back instead and
-// exits, for counting what a frame costs (bench/frame_instructions.sh counts only what runs inside
-// drawFramesBackToBack).
-//   frame_loop scene|layer|empty [FRAMES]      (in the folder holding img/, audio/ and the font)
+// each between a clear and a flip, shown in the window as the game shows its frames. Runs until
+// escape is pressed or it is terminated; given a number of frames, it ticks and draws that many
+// back to back instead and exits, for counting what a frame costs (bench/frame_instructions.sh
+// counts only what runs inside drawFramesBackToBack). With --fullscreen it first switches the
+// window to fullscreen, as F11 does in the game (a window manager must be running).
+//   frame_loop [--fullscreen] scene|layer|empty [FRAMES]   (in the folder holding img/, audio/ and the font)
 
 #include "Audio.h"
 #include "FullScene.h"
 #include "GameContent.h"
+#include "WindowView.h"
 #include "allegro.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace
 {
+// The window manager answers a switch to fullscreen within this time, or never.
+const double FULLSCREEN_WAIT_SECONDS = 10.0;
+
 enum class Drawing
 {
     SCENE,
@@ -76,6 +82,10 @@ public:
 
     void drawFrame()
     {
+        if (!view.beginFrame())
+        {
+            return;
+        }
         al_clear_to_color(al_map_rgb(0, 0, 0));
         if (drawing == Drawing::SCENE)
         {
@@ -85,11 +95,12 @@ public:
         {
             al_draw_bitmap(GameContent::BMP_GAME_SKY_LAYER, 0, 0, 0);
         }
-        al_flip_display();
+        view.endFrame();
     }
 
 private:
     Drawing drawing;
+    WindowView view;
     std::optional<GameScreen> scene;
     int sinceReplay = 0;
 
@@ -100,6 +111,30 @@ private:
         sinceReplay = 0;
     }
 };
+
+// Returns whether the window grew to fill the screen in time.
+bool goFullscreen()
+{
+    WindowView::toggleFullscreen(Allegro::display);
+    ALLEGRO_MONITOR_INFO monitor;
+    al_get_monitor_info(0, &monitor);
+    ALLEGRO_TIMEOUT until;
+    al_init_timeout(&until, FULLSCREEN_WAIT_SECONDS);
+    ALLEGRO_EVENT event;
+    while (al_wait_for_event_until(Allegro::event_queue, &event, &until))
+    {
+        if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE)
+        {
+            al_acknowledge_resize(Allegro::display);
+        }
+        if (al_get_display_width(Allegro::display) == monitor.x2 - monitor.x1 &&
+            al_get_display_height(Allegro::display) == monitor.y2 - monitor.y1)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool isEscape(const ALLEGRO_EVENT& event)
 {
@@ -141,13 +176,22 @@ void runOnTheTimer(Loop& loop)
 
 int main(int argc, char** argv)
 {
+    const bool fullscreen = argc > 1 && std::string_view(argv[1]) == "--fullscreen";
+    argc -= fullscreen;
+    argv += fullscreen;
     const std::optional<Drawing> drawing = argc == 2 || argc == 3 ? drawingNamed(argv[1]) : std::nullopt;
     if (!drawing)
     {
-        std::fprintf(stderr, "usage: frame_loop scene|layer|empty [FRAMES]\n");
+        std::fprintf(stderr, "usage: frame_loop [--fullscreen] scene|layer|empty [FRAMES]\n");
         return 2;
     }
     FullScene::startAllegro("frame_loop");
+    if (fullscreen && !goFullscreen())
+    {
+        std::fprintf(stderr, "frame_loop: the window did not become fullscreen\n");
+        Allegro::shutdown();
+        return 1;
+    }
     Loop loop(*drawing);
     if (argc == 3)
     {

@@ -1,15 +1,15 @@
 # Sourced by the benchmark scripts.
-# start_private_xvfb DISPLAY LOG VARIABLE: starts a 1280 x 720 Xvfb on DISPLAY, logging to LOG, and
-# sets xvfb to its process id; stops the script when DISPLAY is taken (VARIABLE picks another) or
-# the server does not come up.
+# start_private_xvfb DISPLAY LOG VARIABLE [SIZE]: starts an Xvfb with a screen of SIZE (default
+# 1280x720) on DISPLAY, logging to LOG, and sets xvfb to its process id; stops the script when
+# DISPLAY is taken (VARIABLE picks another) or the server does not come up.
 start_private_xvfb()
 {
-    local display=$1 log=$2 variable=$3
+    local display=$1 log=$2 variable=$3 size=${4:-1280x720}
     if [[ -e /tmp/.X11-unix/X${display#:} ]]; then
         echo "display $display is taken: pick another with $variable" >&2
         exit 1
     fi
-    Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$log" 2>&1 &
+    Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do
         [[ -S /tmp/.X11-unix/X${display#:} ]] && return

@@ -59,6 +59,16 @@ void Game::processEvent(ALLEGRO_EVENT& event)
         endGame();
         return;
     }
+    if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE)
+    {
+        al_acknowledge_resize(event.display.source);
+        return;
+    }
+    if (isFullscreenKey(event))
+    {
+        WindowView::toggleFullscreen(Allegro::display);
+        return;
+    }
     switch (GAMESTATE)
     {
     case STATE_START:
@@ -77,6 +87,12 @@ void Game::processEvent(ALLEGRO_EVENT& event)
         processGameOverScreenKey(event);
         break;
     }
+}
+
+bool Game::isFullscreenKey(const ALLEGRO_EVENT& event)
+{
+    const bool altEnter = isKeyDown(event, ALLEGRO_KEY_ENTER) && (event.keyboard.modifiers & ALLEGRO_KEYMOD_ALT);
+    return isKeyDown(event, ALLEGRO_KEY_F11) || altEnter;
 }
 
 void Game::processStartScreenKey(const ALLEGRO_EVENT& event)
@@ -253,6 +269,12 @@ bool Game::handleNextEvent(bool refresh)
         refresh = true;
         update();
     }
+    // A new window size shows at once, not only after the next tick. Leaving fullscreen may
+    // resize the window without a resize event.
+    if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE || isFullscreenKey(event))
+    {
+        refresh = true;
+    }
     processEvent(event);
     if (refresh && al_is_event_queue_empty(Allegro::event_queue))
     {
@@ -264,9 +286,13 @@ bool Game::handleNextEvent(bool refresh)
 
 void Game::drawFrame()
 {
+    if (!view.beginFrame())
+    {
+        return;
+    }
     al_clear_to_color(al_map_rgb(0, 0, 0));
     draw();
-    al_flip_display();
+    view.endFrame();
 }
 
 bool Game::hasQuit() const

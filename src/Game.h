@@ -6,6 +6,7 @@
 #include "Highscores.h"
 #include "InstructionsScreen.h"
 #include "StartScreen.h"
+#include "WindowView.h"
 
 #include <allegro5/allegro.h>
 
@@ -56,12 +57,15 @@ private:
     HighscoreScreen highscoreScreen;
     GameOverScreen gameOverScreen;
     InstructionsScreen instructionsScreen;
+    WindowView view;
 
     // Set by the signal handler, which may do nothing else safely; read by the loop.
     static volatile std::sig_atomic_t stopSignalled;
 
     static void noteStopSignal(int signalNumber);
 
+    // F11 and Alt+Enter switch fullscreen on every screen and do nothing else.
+    static bool isFullscreenKey(const ALLEGRO_EVENT& event);
     void processStartScreenKey(const ALLEGRO_EVENT& event);
     void processHighscoreScreenKey(const ALLEGRO_EVENT& event);
     void processInstructionsScreenKey(const ALLEGRO_EVENT& event);

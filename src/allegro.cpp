@@ -1,6 +1,7 @@
 #include "allegro.h"
 
 #include "Audio.h"
+#include "Desktop.h"
 #include "StartupError.h"
 
 #include <allegro5/allegro_acodec.h>
@@ -63,8 +64,10 @@ void Allegro::initialize()
 void Allegro::construct()
 {
     al_set_new_window_title(WINDOW_TITLE);
+    al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE);
     display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
     require(display != nullptr, "the 1280 x 720 window could not be created");
+    Desktop::fitWindow(display);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     al_flip_display();
     timer = al_create_timer(1.0 / FPS);

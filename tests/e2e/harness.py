@@ -134,14 +134,15 @@ class Sandbox:
     scratch working folder. Use as a context manager."""
 
     def __init__(self, args, highscores=None, sound=True, files=None, seed=None, name="game", window_manager=False,
-                 other_user=False, leak_check=True):
+                 screen=None, preload=(), env=None, other_user=False, leak_check=True):
         """files maps paths under the working folder (such as "img/platform.png") to the bytes
         to put there instead of the game's own file, or to None to leave the file out. With
-        window_manager, openbox manages the windows, as a desktop's window manager does. With
-        other_user, the game runs as user nobody (see as_other_user), from copies of itself and
-        its files in the sandbox, in a working folder that user may write. Without leak_check,
-        a sanitizer build skips its leak scan at exit, which takes seconds: for tests that time
-        the way out."""
+        window_manager, openbox manages the windows, as a desktop's window manager does. screen
+        is the (width, height) of the X screen; preload lists libraries to preload into the game
+        and env adds to its environment. With other_user, the game runs as user nobody (see
+        as_other_user), from copies of itself and its files in the sandbox, in a working folder
+        that user may write. Without leak_check, a sanitizer build skips its leak scan at exit,
+        which takes seconds: for tests that time the way out."""
         self.args = args
         self.other_user = other_user
         self.leak_check = leak_check
@@ -151,6 +152,9 @@ class Sandbox:
         self.seed = seed
         self.name = name
         self.window_manager = window_manager
+        self.screen = screen
+        self.preload = list(preload)
+        self.extra_env = env or {}
         self.processes = []
         self.game = None
         self.display = None
@@ -259,7 +263,7 @@ class Sandbox:
         reader, writer = os.pipe()
         try:
             # A window manager frames the window, and shrinks a frame that does not fit the screen.
-            size = DESKTOP_SIZE if self.window_manager else (WIDTH, HEIGHT)
+            size = self.screen or (DESKTOP_SIZE if self.window_manager else (WIDTH, HEIGHT))
             self._start(["Xvfb", "-displayfd", str(writer), "-screen", "0", "%dx%dx24" % size,
                          "-nolisten", "tcp", "-noreset"], "xvfb.log", pass_fds=(writer,))
         finally:
@@ -338,11 +342,15 @@ class Sandbox:
                        PULSE_SERVER="unix:" + self._path("runtime", "pulse", "native"))
         else:
             self._cut_off_sound(env)
+        preload = list(self.preload)
         if self.seed is not None:
             if not self.args.time_shim:
                 raise SandboxError("a seeded game needs --time-shim")
-            env["LD_PRELOAD"] = self.time_shim
+            preload.insert(0, self.time_shim)
             env["ICERUNNER_FIXED_TIME"] = str(self.seed)
+        if preload:
+            env["LD_PRELOAD"] = ":".join(preload)
+        env.update(self.extra_env)
         return env
 
     def _cut_off_sound(self, env):
@@ -398,6 +406,14 @@ class Sandbox:
 
     def key_up(self, key):
         self._xdotool("keyup", key)
+
+    def press_keys(self, keys):
+        """A key combination such as "alt+Return", pressed and released at once."""
+        self.require_running()
+        self._xdotool("key", keys)
+
+    def xdotool(self, *arguments):
+        return self._xdotool(*arguments)
 
     def press(self, key, hold=0.05):
         """One real press: the game sees a key-down and, a moment later, a key-up. Returns the

@@ -174,6 +174,28 @@ TEST_F(GameTest, TimerEventsNeverChangeTheScreen)
     }
 }
 
+// Alt+Enter is no Enter: on the instructions screen it must not start a run. With no window here,
+// switching to fullscreen does nothing at all.
+TEST_F(GameTest, FullscreenKeysChangeNothingOnAnyScreen)
+{
+    ALLEGRO_EVENT f11 = keyEvent(DOWN, ALLEGRO_KEY_F11);
+    ALLEGRO_EVENT altEnter = keyEvent(DOWN, ALLEGRO_KEY_ENTER);
+    altEnter.keyboard.modifiers = ALLEGRO_KEYMOD_ALT;
+    for (short state : {Game::STATE_GAME, Game::STATE_START, Game::STATE_OVER, Game::STATE_HIGHSCORE,
+                        Game::STATE_INSTRUCTIONS})
+    {
+        for (ALLEGRO_EVENT* event : {&f11, &altEnter})
+        {
+            enterState(state);
+            player().m_onGround = true;
+            game->processEvent(*event);
+            EXPECT_EQ(Game::GAMESTATE, state) << "key " << event->keyboard.keycode;
+            EXPECT_FALSE(game->hasQuit());
+            EXPECT_TRUE(player().m_onGround);
+        }
+    }
+}
+
 TEST_F(GameTest, EnterOnInstructionsAndSpaceOnGameOverStartAFreshRun)
 {
     for (auto [state, key] : {std::pair{Game::STATE_INSTRUCTIONS, ALLEGRO_KEY_ENTER},

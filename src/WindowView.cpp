@@ -1,0 +1,131 @@
+#include "WindowView.h"
+
+#include "allegro.h"
+
+namespace
+{
+const int SMOOTHING_FLAGS = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR | ALLEGRO_MIPMAP;
+
+ALLEGRO_COLOR black()
+{
+    return al_map_rgb(0, 0, 0);
+}
+}
+
+bool WindowView::beginFrame()
+{
+    window = al_get_target_bitmap();
+    if (isMinimised())
+    {
+        return false;
+    }
+    box = Letterbox::inside(al_get_bitmap_width(window), al_get_bitmap_height(window));
+    if (box.isEmpty())
+    {
+        return false;
+    }
+    if (box.isUnscaled())
+    {
+        // Drawn straight into the window: at the world's own size a frame costs what it always did.
+        moveUnscaledWorld();
+        return true;
+    }
+    ALLEGRO_BITMAP* picture = worldPicture();
+    if (picture == nullptr)
+    {
+        return false;
+    }
+    al_set_target_bitmap(picture);
+    return true;
+}
+
+void WindowView::endFrame()
+{
+    if (box.isUnscaled())
+    {
+        putBackWindowDrawing();
+    }
+    else
+    {
+        scaleWorldIntoWindow();
+    }
+    al_flip_display();
+}
+
+void WindowView::toggleFullscreen(ALLEGRO_DISPLAY* display)
+{
+    // Before start-up there is no window to switch.
+    if (display == nullptr)
+    {
+        return;
+    }
+    const bool fullscreen = al_get_display_flags(display) & ALLEGRO_FULLSCREEN_WINDOW;
+    al_set_display_flag(display, ALLEGRO_FULLSCREEN_WINDOW, !fullscreen);
+}
+
+bool WindowView::isMinimised()
+{
+    ALLEGRO_DISPLAY* display = al_get_current_display();
+    return display != nullptr && (al_get_display_flags(display) & ALLEGRO_MINIMIZED);
+}
+
+// Sampled nearest-neighbour whatever the new bitmaps' flags are, so scaled pixels stay crisp.
+ALLEGRO_BITMAP* WindowView::worldPicture()
+{
+    if (world == nullptr)
+    {
+        const int flags = al_get_new_bitmap_flags();
+        al_set_new_bitmap_flags(flags & ~SMOOTHING_FLAGS);
+        world = al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        al_set_new_bitmap_flags(flags);
+    }
+    return world;
+}
+
+bool WindowView::hasBars() const
+{
+    return box.width < al_get_bitmap_width(window) || box.height < al_get_bitmap_height(window);
+}
+
+// A window one world pixel per window pixel but larger: the world is moved to the middle and
+// kept inside its letterbox.
+void WindowView::moveUnscaledWorld()
+{
+    if (!hasBars())
+    {
+        return;
+    }
+    al_clear_to_color(black());
+    ALLEGRO_TRANSFORM moved;
+    al_identity_transform(&moved);
+    al_translate_transform(&moved, box.x, box.y);
+    al_use_transform(&moved);
+    al_set_clipping_rectangle(box.x, box.y, box.width, box.height);
+}
+
+void WindowView::putBackWindowDrawing()
+{
+    if (!hasBars())
+    {
+        return;
+    }
+    ALLEGRO_TRANSFORM identity;
+    al_identity_transform(&identity);
+    al_use_transform(&identity);
+    al_reset_clipping_rectangle();
+}
+
+// The world's frame is opaque, so it is copied without blending.
+void WindowView::scaleWorldIntoWindow()
+{
+    al_set_target_bitmap(window);
+    if (hasBars())
+    {
+        al_clear_to_color(black());
+    }
+    ALLEGRO_STATE blending;
+    al_store_state(&blending, ALLEGRO_STATE_BLENDER);
+    al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
+    al_draw_scaled_bitmap(world, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, box.x, box.y, box.width, box.height, 0);
+    al_restore_state(&blending);
+}

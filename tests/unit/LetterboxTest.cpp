@@ -1,0 +1,111 @@
+#include "Letterbox.h"
+#include "allegro.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+namespace
+{
+struct FitCase
+{
+    const char* name;
+    int windowWidth;
+    int windowHeight;
+    Letterbox expected;
+    float scale;
+};
+
+void PrintTo(const FitCase& fitCase, std::ostream* out)
+{
+    *out << fitCase.name;
+}
+
+class LetterboxFit : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(LetterboxFit, IsTheLargestRectangleOfTheWorldsShapeCentredInTheWindow)
+{
+    const FitCase& fit = GetParam();
+    const Letterbox box = Letterbox::inside(fit.windowWidth, fit.windowHeight);
+    EXPECT_EQ(box.x, fit.expected.x);
+    EXPECT_EQ(box.y, fit.expected.y);
+    EXPECT_EQ(box.width, fit.expected.width);
+    EXPECT_EQ(box.height, fit.expected.height);
+    EXPECT_FLOAT_EQ(box.scale(), fit.scale);
+    EXPECT_EQ(box.isUnscaled(), fit.scale == 1.0f);
+    // Inside the window, touching two opposite edges, and the bars on either side within a pixel.
+    EXPECT_LE(box.x + box.width, fit.windowWidth);
+    EXPECT_LE(box.y + box.height, fit.windowHeight);
+    EXPECT_TRUE(box.width == fit.windowWidth || box.height == fit.windowHeight);
+    EXPECT_LE(std::abs(fit.windowWidth - box.width - 2 * box.x), 1);
+    EXPECT_LE(std::abs(fit.windowHeight - box.height - 2 * box.y), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, LetterboxFit,
+    ::testing::Values(
+        FitCase{"TheWorldsOwnSize", 1280, 720, {0, 0, 1280, 720}, 1.0f},
+        FitCase{"TwiceAsLarge", 2560, 1440, {0, 0, 2560, 1440}, 2.0f},
+        FitCase{"FourK", 3840, 2160, {0, 0, 3840, 2160}, 3.0f},
+        FitCase{"FullHd", 1920, 1080, {0, 0, 1920, 1080}, 1.5f},
+        FitCase{"SixteenByNine", 1600, 900, {0, 0, 1600, 900}, 1.25f},
+        FitCase{"TallerThanTheWorld", 1600, 1000, {0, 50, 1600, 900}, 1.25f},
+        FitCase{"SixteenByTen", 1920, 1200, {0, 60, 1920, 1080}, 1.5f},
+        FitCase{"LaptopScreen", 1366, 768, {0, 0, 1365, 768}, 1365.0f / 1280},
+        FitCase{"UnscaledWithBarsAbove", 1280, 1024, {0, 152, 1280, 720}, 1.0f},
+        FitCase{"UnscaledWithBarsBeside", 2560, 720, {640, 0, 1280, 720}, 1.0f},
+        FitCase{"OnePixelWider", 1281, 720, {0, 0, 1280, 720}, 1.0f},
+        FitCase{"Portrait", 720, 1280, {0, 437, 720, 405}, 0.5625f},
+        FitCase{"Tiny", 100, 56, {0, 0, 99, 56}, 99.0f / 1280},
+        FitCase{"AThinStrip", 1000, 2, {498, 0, 3, 2}, 3.0f / 1280}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+TEST(Letterbox, AWindowTooSmallForOneWorldPixelIsEmpty)
+{
+    EXPECT_TRUE(Letterbox::inside(0, 0).isEmpty());
+    EXPECT_TRUE(Letterbox::inside(1, 1).isEmpty());
+    EXPECT_TRUE(Letterbox::inside(1000, 0).isEmpty());
+    EXPECT_FALSE(Letterbox::inside(2, 2).isEmpty());
+}
+
+struct OpeningCase
+{
+    const char* name;
+    int roomWidth;
+    int roomHeight;
+    int width;
+    int height;
+};
+
+void PrintTo(const OpeningCase& openingCase, std::ostream* out)
+{
+    *out << openingCase.name;
+}
+
+class LetterboxOpening : public ::testing::TestWithParam<OpeningCase>
+{
+};
+
+// The room is what the desktop leaves for the window's inside once its frame is on the work area.
+TEST_P(LetterboxOpening, IsTheWorldsSizeWhenItFitsElseTheLargestOfItsShapeThatDoes)
+{
+    const OpeningCase& opening = GetParam();
+    const Letterbox size = Letterbox::openingSize(opening.roomWidth, opening.roomHeight);
+    EXPECT_EQ(size.width, opening.width);
+    EXPECT_EQ(size.height, opening.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopRooms, LetterboxOpening,
+    ::testing::Values(
+        OpeningCase{"LargeScreen", 2558, 1415, 1280, 720},
+        OpeningCase{"ExactlyTheWorld", 1280, 720, 1280, 720},
+        OpeningCase{"ScreenTheWorldsSizeLessAFrame", 1278, 695, 1235, 695},
+        OpeningCase{"LaptopLessPanelAndFrame", 1364, 719, 1278, 719},
+        OpeningCase{"NarrowRoom", 1000, 1000, 1000, 562}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+}

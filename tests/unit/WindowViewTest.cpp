@@ -1,0 +1,222 @@
+#include "TestAllegro.h"
+#include "WindowView.h"
+#include "allegro.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum class Target
+{
+    MEMORY,
+    // Video bitmaps on a real display, drawn by the renderer the game draws with; skipped without one.
+    DISPLAY,
+};
+
+void PrintTo(Target target, std::ostream* out)
+{
+    *out << (target == Target::MEMORY ? "memory bitmaps" : "video bitmaps");
+}
+
+std::string targetName(const ::testing::TestParamInfo<Target>& info)
+{
+    return info.param == Target::MEMORY ? "InMemory" : "OnADisplay";
+}
+
+// A world frame in which every pixel differs from its neighbours, and a small sprite drawn at a
+// place between pixels, as the run's sprites are; shown in windows of several sizes.
+class WindowViewTest : public ::testing::TestWithParam<Target>
+{
+protected:
+    ALLEGRO_DISPLAY* display = nullptr;
+    int previousFlags = 0;
+    std::vector<ALLEGRO_BITMAP*> made;
+    ALLEGRO_BITMAP* scene = nullptr;
+    ALLEGRO_BITMAP* sprite = nullptr;
+    static constexpr float SPRITE_X = 100.3f;
+    static constexpr float SPRITE_Y = 200.6f;
+
+    void SetUp() override
+    {
+        previousFlags = al_get_new_bitmap_flags();
+        if (GetParam() == Target::DISPLAY)
+        {
+            display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
+            if (display == nullptr)
+            {
+                GTEST_SKIP() << "no display to draw on";
+            }
+            al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+        }
+        scene = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        sprite = bitmap(8, 8);
+        paint(scene, [](int x, int y) { return al_map_rgb(x * 7 % 256, y * 13 % 256, (x + y) % 2 * 255); });
+        paint(sprite, [](int x, int y) { return al_map_rgba(x * 30, y * 30, 0, 255); });
+    }
+
+    void TearDown() override
+    {
+        for (ALLEGRO_BITMAP* bitmap : made)
+        {
+            al_destroy_bitmap(bitmap);
+        }
+        al_set_new_bitmap_flags(previousFlags);
+        if (display != nullptr)
+        {
+            al_destroy_display(display);
+        }
+    }
+
+    ALLEGRO_BITMAP* bitmap(int width, int height)
+    {
+        made.push_back(al_create_bitmap(width, height));
+        return made.back();
+    }
+
+    template <typename Colour>
+    static void paint(ALLEGRO_BITMAP* bitmap, Colour colour)
+    {
+        ALLEGRO_BITMAP* previous = al_get_target_bitmap();
+        al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ANY, ALLEGRO_LOCK_WRITEONLY);
+        al_set_target_bitmap(bitmap);
+        for (int y = 0; y < al_get_bitmap_height(bitmap); ++y)
+        {
+            for (int x = 0; x < al_get_bitmap_width(bitmap); ++x)
+            {
+                al_put_pixel(x, y, colour(x, y));
+            }
+        }
+        al_unlock_bitmap(bitmap);
+        al_set_target_bitmap(previous);
+    }
+
+    // Draws the frame through a view into a window of the given size; returns its pixels, or
+    // nothing when the view drew nothing.
+    std::vector<uint32_t> shown(WindowView& view, ALLEGRO_BITMAP* window)
+    {
+        al_set_target_bitmap(window);
+        if (!view.beginFrame())
+        {
+            return {};
+        }
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_bitmap(scene, 0, 0, 0);
+        al_draw_bitmap(sprite, SPRITE_X, SPRITE_Y, 0);
+        view.endFrame();
+        EXPECT_EQ(al_get_target_bitmap(), window) << "the window is the target again after the frame";
+        return TestAllegro::pixels(window);
+    }
+
+    std::vector<uint32_t> shownIn(int width, int height)
+    {
+        WindowView view;
+        return shown(view, bitmap(width, height));
+    }
+};
+
+const uint32_t BLACK = 0xff000000;
+
+uint32_t at(const std::vector<uint32_t>& pixels, int width, int x, int y)
+{
+    return pixels[static_cast<size_t>(y) * width + x];
+}
+
+TEST_P(WindowViewTest, AtTheWorldsSizeDrawsStraightIntoTheWindow)
+{
+    ALLEGRO_BITMAP* window = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    al_set_target_bitmap(window);
+    WindowView view;
+    ASSERT_TRUE(view.beginFrame());
+    EXPECT_EQ(al_get_target_bitmap(), window) << "no frame picture to copy from";
+    view.endFrame();
+}
+
+TEST_P(WindowViewTest, AtWholeScalesShowsEveryWorldPixelAsAnExactBlock)
+{
+    const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
+    for (int scale : {2, 3})
+    {
+        const int width = SCREEN_WIDTH * scale;
+        const std::vector<uint32_t> window = shownIn(width, SCREEN_HEIGHT * scale);
+        ASSERT_EQ(window.size(), world.size() * scale * scale);
+        int differing = 0;
+        for (int y = 0; y < SCREEN_HEIGHT * scale; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                differing += at(window, width, x, y) != at(world, SCREEN_WIDTH, x / scale, y / scale);
+            }
+        }
+        EXPECT_EQ(differing, 0) << "scale " << scale;
+    }
+}
+
+// A window of the world's pixels but larger shows them unscaled in its middle.
+TEST_P(WindowViewTest, AtTheWorldsScaleMovesTheFrameIntoItsLetterbox)
+{
+    const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
+    for (const auto& [width, height] : {std::pair{1280, 1024}, std::pair{2560, 720}})
+    {
+        const Letterbox box = Letterbox::inside(width, height);
+        const std::vector<uint32_t> window = shownIn(width, height);
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+                const uint32_t expected = inBox ? at(world, SCREEN_WIDTH, x - box.x, y - box.y) : BLACK;
+                differing += at(window, width, x, y) != expected;
+            }
+        }
+        EXPECT_EQ(differing, 0) << width << " x " << height;
+    }
+    // The next frame at the world's own size is drawn without the move.
+    EXPECT_EQ(shownIn(SCREEN_WIDTH, SCREEN_HEIGHT), world);
+}
+
+// Any other size shows only the world's own colours (no blending of neighbours) inside the
+// letterbox, and black bars outside it.
+TEST_P(WindowViewTest, AtOtherScalesKeepsPixelsSharpAndTheBarsBlack)
+{
+    const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
+    const std::set<uint32_t> worldColours(world.begin(), world.end());
+    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1366, 768}, std::pair{100, 56},
+                                       std::pair{720, 1280}})
+    {
+        const Letterbox box = Letterbox::inside(width, height);
+        const std::vector<uint32_t> window = shownIn(width, height);
+        int blended = 0;
+        int litBars = 0;
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+            {
+                const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+                const uint32_t pixel = at(window, width, x, y);
+                blended += inBox && worldColours.count(pixel) == 0;
+                litBars += !inBox && pixel != BLACK;
+            }
+        }
+        EXPECT_EQ(blended, 0) << width << " x " << height;
+        EXPECT_EQ(litBars, 0) << width << " x " << height;
+    }
+}
+
+TEST_P(WindowViewTest, AWindowTooSmallForOnePixelDrawsNothing)
+{
+    WindowView view;
+    ALLEGRO_BITMAP* window = bitmap(1, 1);
+    al_set_target_bitmap(window);
+    EXPECT_FALSE(view.beginFrame());
+    EXPECT_EQ(al_get_target_bitmap(), window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, WindowViewTest, ::testing::Values(Target::MEMORY, Target::DISPLAY), targetName);
+}
