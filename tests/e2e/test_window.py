@@ -15,7 +15,6 @@ from PIL import Image
 import harness
 import screens
 from harness import Sandbox
-# The seed of test_run: no obstacle, hazard or snow before the runner, left alone, falls.
 from test_run import DEATH_TICK, DISTANCE, SEED
 
 SMALL_SCREEN = 1280, 720
