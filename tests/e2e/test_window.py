@@ -183,8 +183,14 @@ def play_through_resizes(sandbox, seen, count_file):
     after = harness.wait_until(lambda: counts(count_file)[1] != before[1] and counts(count_file), 10,
                                "a frame after the window is back")
     seen.minimised = (after, before, cpu, time.monotonic() - at)
+    # Activated through the window manager: the library takes keys again only once it is told
+    # that the window has the focus back, which a bare focus change after a restore may not do.
     sandbox.find_window()
-    seen.over_shot = sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
+    sandbox.xdotool("windowactivate", "--sync", sandbox.window)
+    # A window coming back is black for a moment, as the game-over screen mostly is; the table is
+    # written before the game-over screen is drawn.
+    seen.over_shot = sandbox.wait_for_screen(
+        lambda shot: screens.is_game_over_screen(shot) and sandbox.highscores() is not None, "game-over screen")
     seen.table = sandbox.highscores()
 
 
