@@ -18,9 +18,9 @@ mkdir -p "$out"
 cd "$out"
 rm -rf icerunner[-_]*
 # dpkg-source writes a source package where it runs; this one only carries the tree to its copy.
-copy=$(mktemp -d copy.XXXXXX)
+copy=$(mktemp -d source-copy.XXXXXX)
+trap 'rm -rf "$out/$copy"' EXIT
 (cd "$copy" && dpkg-source -q -b "$tree" && dpkg-source -q -x ./*.dsc "$out/icerunner-$version")
-rm -r "$copy"
 cd "icerunner-$version"
 dpkg-buildpackage -us -uc --jobs-try=auto
 echo "Packages written:" "$out"/*.deb
