@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (with --package, also what building its Debian
-# package needs; with --test, that and what the tests need) and puts the font in place. As root
-# it installs what is missing; otherwise, or with --check after the first option, it only prints
-# the apt-get line and fails, and leaves the font alone.
+# package needs, the tests it runs included; with --test, that and what checking the package
+# needs) and puts the font in place. As root it installs what is missing; otherwise, or with
+# --check after the first option, it only prints the apt-get line and fails, and leaves the font
+# alone.
 #   scripts/setup.sh [--package|--test] [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,15 +14,19 @@ BUILD_PACKAGES=(
     libvorbis-dev libasound2-dev libgl-dev
     fonts-dotgothic16
 )
+# With BUILD_PACKAGES, what building the Debian package needs, the tests it runs while building
+# included: the Build-Depends of debian/control, and build-essential, which every package may
+# build-depend on without naming it.
 PACKAGE_PACKAGES=(
-    dpkg-dev
-)
-TEST_PACKAGES=(
+    build-essential dpkg-dev debhelper
     libgtest-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick x11-utils libgl1-mesa-dri openbox wmctrl
     pulseaudio pulseaudio-utils
     python3 python3-pil python3-numpy vorbis-tools
-    lintian desktop-file-utils appstream
+)
+# What checking the built package needs.
+TEST_PACKAGES=(
+    lintian desktop-file-utils appstream autopkgtest
 )
 FONT_SOURCE=/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf
 
