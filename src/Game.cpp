@@ -26,6 +26,13 @@ bool isKeyUp(const ALLEGRO_EVENT& event, int keycode)
 {
     return event.type == ALLEGRO_EVENT_KEY_UP && event.keyboard.keycode == keycode;
 }
+
+// What leaves the window's contents lost or stale: uncovered or restored, resized, or back in front.
+bool damagesWindow(const ALLEGRO_EVENT& event)
+{
+    return event.type == ALLEGRO_EVENT_DISPLAY_EXPOSE || event.type == ALLEGRO_EVENT_DISPLAY_RESIZE ||
+           event.type == ALLEGRO_EVENT_DISPLAY_SWITCH_IN;
+}
 }
 
 bool Game::startUp(const char* program)
@@ -59,6 +66,7 @@ void Game::processEvent(ALLEGRO_EVENT& event)
         endGame();
         return;
     }
+    noteWindowEvent(event);
     switch (GAMESTATE)
     {
     case STATE_START:
@@ -76,6 +84,14 @@ void Game::processEvent(ALLEGRO_EVENT& event)
     case STATE_OVER:
         processGameOverScreenKey(event);
         break;
+    }
+}
+
+void Game::noteWindowEvent(const ALLEGRO_EVENT& event)
+{
+    if (damagesWindow(event))
+    {
+        windowDamaged = true;
     }
 }
 
@@ -250,10 +266,18 @@ bool Game::handleNextEvent(bool refresh)
     processEvent(event);
     if (refresh && al_is_event_queue_empty(Allegro::event_queue))
     {
-        drawFrame();
+        if (screenNeedsDrawing())
+        {
+            drawFrame();
+        }
         return false;
     }
     return refresh;
+}
+
+bool Game::screenNeedsDrawing() const
+{
+    return GAMESTATE == STATE_GAME || GAMESTATE != drawnState || windowDamaged;
 }
 
 void Game::drawFrame()
@@ -261,6 +285,8 @@ void Game::drawFrame()
     al_clear_to_color(al_map_rgb(0, 0, 0));
     draw();
     al_flip_display();
+    drawnState = GAMESTATE;
+    windowDamaged = false;
 }
 
 bool Game::hasQuit() const

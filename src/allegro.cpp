@@ -63,6 +63,8 @@ void Allegro::initialize()
 void Allegro::construct()
 {
     al_set_new_window_title(WINDOW_TITLE);
+    // Still screens are drawn once, so the window must say when it has lost what it showed.
+    al_set_new_display_flags(al_get_new_display_flags() | ALLEGRO_GENERATE_EXPOSE_EVENTS);
     display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
     require(display != nullptr, "the 1280 x 720 window could not be created");
     al_clear_to_color(al_map_rgb(0, 0, 0));
