@@ -13,6 +13,17 @@ namespace
 {
 namespace fs = std::filesystem;
 
+bool isLoaded(const void* handle)
+{
+    return handle != nullptr;
+}
+
+// Music is kept as the name of its checked file.
+bool isLoaded(const std::string& musicFile)
+{
+    return !musicFile.empty();
+}
+
 // A working folder holding a copy of the game's pictures and sounds, which a test may spoil.
 class GameContentTest : public ::testing::Test
 {
@@ -49,11 +60,11 @@ protected:
 TEST_F(GameContentTest, LoadsEveryPictureAndSound)
 {
     // Handles left over from an earlier test must not pass for loaded ones.
-#define ICERUNNER_CLEAR(member, ...) GameContent::member = nullptr;
+#define ICERUNNER_CLEAR(member, ...) GameContent::member = {};
     ICERUNNER_PICTURES(ICERUNNER_CLEAR) ICERUNNER_SOUNDS(ICERUNNER_CLEAR)
 #undef ICERUNNER_CLEAR
     ASSERT_EQ(startupFailure(), "");
-#define ICERUNNER_EXPECT_LOADED(member, ...) EXPECT_NE(GameContent::member, nullptr) << #member;
+#define ICERUNNER_EXPECT_LOADED(member, ...) EXPECT_TRUE(isLoaded(GameContent::member)) << #member;
     ICERUNNER_PICTURES(ICERUNNER_EXPECT_LOADED) ICERUNNER_SOUNDS(ICERUNNER_EXPECT_LOADED)
 #undef ICERUNNER_EXPECT_LOADED
 }
@@ -73,8 +84,14 @@ TEST_F(GameContentTest, AMissingFileStopsTheStartNamingIt)
 
 TEST_F(GameContentTest, AFileThatCannotBeDecodedStopsTheStartNamingIt)
 {
-    std::ofstream("audio/xland.wav") << "not a sound";
-    EXPECT_EQ(startupFailure(), "audio/xland.wav: missing or not a readable sound");
+    // An effect is decoded whole at start; of the music only its beginning is read.
+    for (const char* file : {"audio/xland.wav", "audio/mandrillstage.ogg"})
+    {
+        fs::copy_file(file, "kept", fs::copy_options::overwrite_existing);
+        std::ofstream(file) << "not a sound";
+        EXPECT_EQ(startupFailure(), std::string(file) + ": missing or not a readable sound");
+        fs::rename("kept", file);
+    }
 }
 
 struct SizeCase
