@@ -40,7 +40,9 @@ bool Game::startUp(const char* program)
     try
     {
         Allegro::initialize();
-        GameContent::loadContent();
+        GameContent::loadStartScreen();
+        showStartScreen();
+        GameContent::loadTheRest();
         // The window exists before the pictures load, so it gets its icon once they have.
         al_set_display_icon(Allegro::display, GameContent::BMP_WINDOW_ICON);
         return true;
@@ -51,6 +53,14 @@ bool Game::startUp(const char* program)
         Allegro::shutdown();
         return false;
     }
+}
+
+// The first frame, shown while the rest of the pictures and sounds load; the loop draws the same.
+void Game::showStartScreen()
+{
+    al_clear_to_color(al_map_rgb(0, 0, 0));
+    StartScreen().draw();
+    al_flip_display();
 }
 
 Game::Game() {}

@@ -69,6 +69,7 @@ private:
     static volatile std::sig_atomic_t stopSignalled;
 
     static void noteStopSignal(int signalNumber);
+    static void showStartScreen();
 
     void noteWindowEvent(const ALLEGRO_EVENT& event);
     void processStartScreenKey(const ALLEGRO_EVENT& event);

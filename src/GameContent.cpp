@@ -60,6 +60,8 @@ const BitmapFile BITMAP_FILES[] = {
 #undef ICERUNNER_BITMAP_FILE
 };
 
+const BitmapFile& START_SCREEN_FILE = BITMAP_FILES[static_cast<int>(AssetTable::Id::BMP_START_BACKGROUND)];
+
 const SoundFile SOUND_FILES[] = {
 #define ICERUNNER_SOUND_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
     ICERUNNER_SOUNDS(ICERUNNER_SOUND_FILE)
@@ -134,9 +136,23 @@ void checkSize(ALLEGRO_BITMAP* bitmap, const AssetTable::Picture& row)
 
 void GameContent::loadContent()
 {
+    loadStartScreen();
+    loadTheRest();
+}
+
+void GameContent::loadStartScreen()
+{
+    loadBitmap(START_SCREEN_FILE);
+}
+
+void GameContent::loadTheRest()
+{
     for (const BitmapFile& file : BITMAP_FILES)
     {
-        loadBitmap(file);
+        if (file.member != START_SCREEN_FILE.member)
+        {
+            loadBitmap(file);
+        }
     }
     for (const SoundFile& file : SOUND_FILES)
     {

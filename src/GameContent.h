@@ -44,4 +44,8 @@ public:
     // Loads every file of the asset table; throws StartupError naming the file when one is
     // missing, undecodable or of a size the game cannot use.
     static void loadContent();
+    // The two halves of loadContent, so that the start screen can show while the rest loads:
+    // the start screen's picture, then every other file and every picture's size.
+    static void loadStartScreen();
+    static void loadTheRest();
 };
