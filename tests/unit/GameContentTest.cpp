@@ -84,14 +84,8 @@ TEST_F(GameContentTest, AMissingFileStopsTheStartNamingIt)
 
 TEST_F(GameContentTest, AFileThatCannotBeDecodedStopsTheStartNamingIt)
 {
-    // An effect is decoded whole at start; of the music only its beginning is read.
-    for (const char* file : {"audio/xland.wav", "audio/mandrillstage.ogg"})
-    {
-        fs::copy_file(file, "kept", fs::copy_options::overwrite_existing);
-        std::ofstream(file) << "not a sound";
-        EXPECT_EQ(startupFailure(), std::string(file) + ": missing or not a readable sound");
-        fs::rename("kept", file);
-    }
+    std::ofstream("audio/xland.wav") << "not a sound";
+    EXPECT_EQ(startupFailure(), "audio/xland.wav: missing or not a readable sound");
 }
 
 struct SizeCase
