@@ -123,18 +123,20 @@ measure()
     echo "$label $((cpu_after - cpu_before)) $((xvfb_after - xvfb_before)) $ticks $frames" >>"$scratch/results"
 }
 
+# The game and the loops all open their window under the game's title.
+title="Ice Runner"
 hertz=$(getconf CLK_TCK)
 load_before=$(cut -d ' ' -f 1-3 /proc/loadavg)
 for round in A B; do
-    measure "scene-$round" frame_loop "$build/bench/frame_loop" scene
+    measure "scene-$round" "$title" "$build/bench/frame_loop" scene
     if [[ -n $other ]]; then
-        measure "other-$round" frame_loop "$other/bench/frame_loop" scene
+        measure "other-$round" "$title" "$other/bench/frame_loop" scene
     fi
-    measure "layer-$round" frame_loop "$build/bench/frame_loop" layer
+    measure "layer-$round" "$title" "$build/bench/frame_loop" layer
     for leg in $extra_legs; do
         case $leg in
-        game) measure "game-$round" icerunner "$build/icerunner" ;;
-        empty) measure "empty-$round" frame_loop "$build/bench/frame_loop" empty ;;
+        game) measure "game-$round" "$title" "$build/icerunner" ;;
+        empty) measure "empty-$round" "$title" "$build/bench/frame_loop" empty ;;
         *) echo "unknown leg $leg (game or empty)" >&2 && exit 2 ;;
         esac
     done

@@ -43,19 +43,33 @@ void wrap(Sprite& copy)
     }
 }
 
-Span::Picture pixelsOf(ALLEGRO_BITMAP* bitmap)
+// A band of rows of a picture.
+Span::Picture bandOf(ALLEGRO_BITMAP* bitmap, int top, int rows)
 {
-    Span::Picture picture{al_get_bitmap_width(bitmap), al_get_bitmap_height(bitmap), {}};
-    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-    const ALLEGRO_LOCKED_REGION* locked =
-        al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
-    for (int y = 0; y < picture.height; ++y)
+    Span::Picture band{al_get_bitmap_width(bitmap), rows, {}};
+    band.pixels.resize(static_cast<size_t>(band.width) * rows);
+    const ALLEGRO_LOCKED_REGION* locked = al_lock_bitmap_region(bitmap, 0, top, band.width, rows,
+                                                                ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    for (int y = 0; y < rows; ++y)
     {
         const char* row = static_cast<const char*>(locked->data) + static_cast<std::ptrdiff_t>(y) * locked->pitch;
-        std::memcpy(&picture.pixels[static_cast<size_t>(y) * picture.width], row, picture.width * sizeof(uint32_t));
+        std::memcpy(&band.pixels[static_cast<size_t>(y) * band.width], row, band.width * sizeof(uint32_t));
     }
     al_unlock_bitmap(bitmap);
-    return picture;
+    return band;
+}
+
+// Read and cut a band at a time: the whole picture read at once would be held in three copies.
+std::vector<std::vector<Span>> cutLayer(ALLEGRO_BITMAP* bitmap)
+{
+    const int height = al_get_bitmap_height(bitmap);
+    std::vector<std::vector<Span>> bands;
+    for (int top = 0; top < height; top += BAND_ROWS)
+    {
+        const int rows = std::min(BAND_ROWS, height - top);
+        bands.push_back(Span::cut(bandOf(bitmap, top, rows), rows, MIN_FLAT_RUN).front());
+    }
+    return bands;
 }
 
 // With a copy on half a pixel, pixel centres fall on the borders between picture columns, and
@@ -116,9 +130,8 @@ Background::Background()
       secondLayerR(layerCopy(GameContent::BMP_GAME_MOUNTAINS_LAYER, SCREEN_WIDTH)),
       thirdLayerL(layerCopy(GameContent::BMP_GAME_SKY_LAYER, 0)),
       thirdLayerR(layerCopy(GameContent::BMP_GAME_SKY_LAYER, SCREEN_WIDTH)),
-      layers{Span::cut(pixelsOf(GameContent::BMP_GAME_DUNES_LAYER), BAND_ROWS, MIN_FLAT_RUN),
-             Span::cut(pixelsOf(GameContent::BMP_GAME_MOUNTAINS_LAYER), BAND_ROWS, MIN_FLAT_RUN),
-             Span::cut(pixelsOf(GameContent::BMP_GAME_SKY_LAYER), BAND_ROWS, MIN_FLAT_RUN)}
+      layers{cutLayer(GameContent::BMP_GAME_DUNES_LAYER), cutLayer(GameContent::BMP_GAME_MOUNTAINS_LAYER),
+             cutLayer(GameContent::BMP_GAME_SKY_LAYER)}
 {
 }
 

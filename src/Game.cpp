@@ -26,6 +26,13 @@ bool isKeyUp(const ALLEGRO_EVENT& event, int keycode)
 {
     return event.type == ALLEGRO_EVENT_KEY_UP && event.keyboard.keycode == keycode;
 }
+
+// What leaves the window's contents lost or stale: uncovered or restored, resized, or back in front.
+bool damagesWindow(const ALLEGRO_EVENT& event)
+{
+    return event.type == ALLEGRO_EVENT_DISPLAY_EXPOSE || event.type == ALLEGRO_EVENT_DISPLAY_RESIZE ||
+           event.type == ALLEGRO_EVENT_DISPLAY_SWITCH_IN;
+}
 }
 
 bool Game::startUp(const char* program)
@@ -33,7 +40,9 @@ bool Game::startUp(const char* program)
     try
     {
         Allegro::initialize();
-        GameContent::loadContent();
+        GameContent::loadStartScreen();
+        showStartScreen();
+        GameContent::loadTheRest();
         // The window exists before the pictures load, so it gets its icon once they have.
         al_set_display_icon(Allegro::display, GameContent::BMP_WINDOW_ICON);
         return true;
@@ -43,6 +52,18 @@ bool Game::startUp(const char* program)
         std::fprintf(stderr, "%s: %s\n", program, error.what());
         Allegro::shutdown();
         return false;
+    }
+}
+
+// The first frame, shown while the rest of the pictures and sounds load; the loop draws the same.
+void Game::showStartScreen()
+{
+    WindowView view;
+    if (view.beginFrame())
+    {
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        StartScreen().draw();
+        view.endFrame();
     }
 }
 
@@ -59,6 +80,7 @@ void Game::processEvent(ALLEGRO_EVENT& event)
         endGame();
         return;
     }
+    noteWindowEvent(event);
     if (event.type == ALLEGRO_EVENT_DISPLAY_RESIZE)
     {
         al_acknowledge_resize(event.display.source);
@@ -93,6 +115,15 @@ bool Game::isFullscreenKey(const ALLEGRO_EVENT& event)
 {
     const bool altEnter = isKeyDown(event, ALLEGRO_KEY_ENTER) && (event.keyboard.modifiers & ALLEGRO_KEYMOD_ALT);
     return isKeyDown(event, ALLEGRO_KEY_F11) || altEnter;
+}
+
+// Switching fullscreen may change the window's size without a resize event.
+void Game::noteWindowEvent(const ALLEGRO_EVENT& event)
+{
+    if (damagesWindow(event) || isFullscreenKey(event))
+    {
+        windowDamaged = true;
+    }
 }
 
 void Game::processStartScreenKey(const ALLEGRO_EVENT& event)
@@ -278,10 +309,18 @@ bool Game::handleNextEvent(bool refresh)
     processEvent(event);
     if (refresh && al_is_event_queue_empty(Allegro::event_queue))
     {
-        drawFrame();
+        if (screenNeedsDrawing())
+        {
+            drawFrame();
+        }
         return false;
     }
     return refresh;
+}
+
+bool Game::screenNeedsDrawing() const
+{
+    return GAMESTATE == STATE_GAME || GAMESTATE != drawnState || windowDamaged;
 }
 
 void Game::drawFrame()
@@ -293,6 +332,8 @@ void Game::drawFrame()
     al_clear_to_color(al_map_rgb(0, 0, 0));
     draw();
     view.endFrame();
+    drawnState = GAMESTATE;
+    windowDamaged = false;
 }
 
 bool Game::hasQuit() const

@@ -21,6 +21,7 @@ public:
     static constexpr short STATE_OVER = 2;
     static constexpr short STATE_HIGHSCORE = 3;
     static constexpr short STATE_INSTRUCTIONS = 4;
+    static constexpr short STATE_NONE = -1;
 
     static short GAMESTATE;
     static Highscores highscores;
@@ -47,11 +48,18 @@ public:
     // One pass of the loop: waits for an event, handles it and draws a frame when one is due.
     // Takes and returns whether a tick has happened since the last frame.
     bool handleNextEvent(bool refresh);
+    // Whether the next frame would differ from the one shown: a run changes every tick, a still
+    // screen only when another screen takes its place or the window has lost what it showed.
+    bool screenNeedsDrawing() const;
     bool hasQuit() const;
     GameScreen& runScreen();
 
 private:
     bool quit = false;
+    // The screen the last frame showed; none before the first.
+    short drawnState = STATE_NONE;
+    // Set when the window was exposed, resized or switched back to, cleared by the next frame.
+    bool windowDamaged = false;
     GameScreen gameScreen;
     StartScreen startScreen;
     HighscoreScreen highscoreScreen;
@@ -63,9 +71,11 @@ private:
     static volatile std::sig_atomic_t stopSignalled;
 
     static void noteStopSignal(int signalNumber);
+    static void showStartScreen();
 
     // F11 and Alt+Enter switch fullscreen on every screen and do nothing else.
     static bool isFullscreenKey(const ALLEGRO_EVENT& event);
+    void noteWindowEvent(const ALLEGRO_EVENT& event);
     void processStartScreenKey(const ALLEGRO_EVENT& event);
     void processHighscoreScreenKey(const ALLEGRO_EVENT& event);
     void processInstructionsScreenKey(const ALLEGRO_EVENT& event);

@@ -6,6 +6,7 @@
 #include "allegro.h"
 
 #include <string>
+#include <variant>
 
 ALLEGRO_BITMAP* GameContent::BMP_START_BACKGROUND = nullptr;
 ALLEGRO_BITMAP* GameContent::BMP_HIGHSCORES_BACKGROUND = nullptr;
@@ -33,11 +34,9 @@ ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_HIT = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_DIE = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_LAND = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_NUKE_WARN = nullptr;
-ALLEGRO_SAMPLE* GameContent::MUS_MENU = nullptr;
-ALLEGRO_SAMPLE* GameContent::MUS_GAME = nullptr;
+std::string GameContent::MUS_MENU;
+std::string GameContent::MUS_GAME;
 
-ALLEGRO_SAMPLE_ID GameContent::ID_MUS_MENU = Audio::NOT_STARTED;
-ALLEGRO_SAMPLE_ID GameContent::ID_MUS_GAME = Audio::NOT_STARTED;
 ALLEGRO_SAMPLE_ID GameContent::ID_WAV_NUKEWARN = Audio::NOT_STARTED;
 
 namespace
@@ -48,9 +47,10 @@ struct BitmapFile
     AssetTable::Picture row;
 };
 
-struct SampleFile
+// Effects are held decoded, music only named; the member's type says which.
+struct SoundFile
 {
-    ALLEGRO_SAMPLE** member;
+    std::variant<ALLEGRO_SAMPLE**, std::string*> member;
     AssetTable::Sound row;
 };
 
@@ -60,10 +60,12 @@ const BitmapFile BITMAP_FILES[] = {
 #undef ICERUNNER_BITMAP_FILE
 };
 
-const SampleFile SAMPLE_FILES[] = {
-#define ICERUNNER_SAMPLE_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
-    ICERUNNER_SOUNDS(ICERUNNER_SAMPLE_FILE)
-#undef ICERUNNER_SAMPLE_FILE
+const BitmapFile& START_SCREEN_FILE = BITMAP_FILES[static_cast<int>(AssetTable::Id::BMP_START_BACKGROUND)];
+
+const SoundFile SOUND_FILES[] = {
+#define ICERUNNER_SOUND_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
+    ICERUNNER_SOUNDS(ICERUNNER_SOUND_FILE)
+#undef ICERUNNER_SOUND_FILE
 };
 
 void loadBitmap(const BitmapFile& file)
@@ -76,11 +78,29 @@ void loadBitmap(const BitmapFile& file)
     }
 }
 
-void loadSample(const SampleFile& file)
+bool load(ALLEGRO_SAMPLE** member, const std::string& path)
+{
+    *member = al_load_sample(path.c_str());
+    return *member != nullptr;
+}
+
+// Music is opened as it will be played, which reads no more than its first moments.
+bool load(std::string* member, const std::string& path)
+{
+    ALLEGRO_AUDIO_STREAM* music = Audio::openMusic(path);
+    if (music == nullptr)
+    {
+        return false;
+    }
+    al_destroy_audio_stream(music);
+    *member = path;
+    return true;
+}
+
+void loadSound(const SoundFile& file)
 {
     const std::string path = AssetTable::localPath(file.row.storedName);
-    *file.member = al_load_sample(path.c_str());
-    if (*file.member == nullptr)
+    if (!std::visit([&path](auto member) { return load(member, path); }, file.member))
     {
         throw StartupError(path + ": missing or not a readable sound");
     }
@@ -116,13 +136,27 @@ void checkSize(ALLEGRO_BITMAP* bitmap, const AssetTable::Picture& row)
 
 void GameContent::loadContent()
 {
+    loadStartScreen();
+    loadTheRest();
+}
+
+void GameContent::loadStartScreen()
+{
+    loadBitmap(START_SCREEN_FILE);
+}
+
+void GameContent::loadTheRest()
+{
     for (const BitmapFile& file : BITMAP_FILES)
     {
-        loadBitmap(file);
+        if (file.member != START_SCREEN_FILE.member)
+        {
+            loadBitmap(file);
+        }
     }
-    for (const SampleFile& file : SAMPLE_FILES)
+    for (const SoundFile& file : SOUND_FILES)
     {
-        loadSample(file);
+        loadSound(file);
     }
     for (const BitmapFile& file : BITMAP_FILES)
     {

@@ -64,10 +64,14 @@ void Allegro::initialize()
 void Allegro::construct()
 {
     al_set_new_window_title(WINDOW_TITLE);
-    al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE);
+    // Still screens are drawn once, so the window must say when it has lost what it showed.
+    al_set_new_display_flags(ALLEGRO_WINDOWED | ALLEGRO_RESIZABLE | ALLEGRO_GENERATE_EXPOSE_EVENTS);
     display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
     require(display != nullptr, "the 1280 x 720 window could not be created");
     Desktop::fitWindow(display);
+    // A desktop's GL context never loses its textures, so the library need not keep a copy of
+    // every picture in memory as well.
+    al_set_new_bitmap_flags(al_get_new_bitmap_flags() | ALLEGRO_NO_PRESERVE_TEXTURE);
     al_clear_to_color(al_map_rgb(0, 0, 0));
     al_flip_display();
     timer = al_create_timer(1.0 / FPS);

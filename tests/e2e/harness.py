@@ -400,6 +400,10 @@ class Sandbox:
             raise SandboxError("xdotool %s failed: %s" % (" ".join(arguments), result.stderr))
         return result.stdout
 
+    def minimise(self):
+        """Minimises the game's window as the desktop's button does."""
+        self._xdotool("windowminimize", "--sync", self.window)
+
     def key_down(self, key):
         self.require_running()
         self._xdotool("keydown", key)

@@ -20,6 +20,9 @@ FAILURE = "icerunner: could not save high scores to highscores.txt: Is a directo
 # Long enough to run some metres, too short for a hazard to reach the runner.
 RUN_SECONDS = 1.0
 TABLE_SIZE = 10
+# Where the window is pushed to leave only its corner on the desktop, and the time a move takes.
+DESKTOP_CORNER = (harness.DESKTOP_SIZE[0] - 100, harness.DESKTOP_SIZE[1] - 100)
+MOVE_SETTLE = 0.5
 
 
 class Quit:
@@ -66,6 +69,27 @@ def to_game_over(sandbox, root):
     sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
 
 
+def shows_start_screen_again(sandbox, root, what):
+    return sandbox.wait_for_screen(screens.is_showing(screens.load_picture(root, "startscreen.bmp")), what)
+
+
+def minimise_and_restore(sandbox, root):
+    """Takes the window off the screen, which loses what it showed, brings it back in front and
+    waits for the start screen to show again."""
+    sandbox.minimise()
+    sandbox.wmctrl("-i", "-a", sandbox.window)
+    return shows_start_screen_again(sandbox, root, "restored start screen")
+
+
+def push_off_and_back(sandbox, root):
+    """Moves the window nearly off the desktop and back without changing the focus: only the
+    window system's word that the window is uncovered tells the game to draw it again."""
+    for corner in (DESKTOP_CORNER, (0, 0)):
+        sandbox.wmctrl("-i", "-r", sandbox.window, "-e", "0,%d,%d,-1,-1" % corner)
+        time.sleep(MOVE_SETTLE)
+    return shows_start_screen_again(sandbox, root, "uncovered start screen")
+
+
 def close_window(sandbox):
     sandbox.wmctrl("-i", "-c", sandbox.window)
 
@@ -107,6 +131,7 @@ def main():
     with Sandbox(args, sound=False, window_manager=True, name="desktop") as sandbox:
         start(sandbox, args.root)
         properties = window_properties(sandbox)
+        restored = [minimise_and_restore(sandbox, args.root), push_off_and_back(sandbox, args.root)]
         close_window(sandbox)
         quits.append(ended(sandbox, "close on the start screen"))
         for how, reach, stop, runs in (("close on the instructions screen", to_instructions, close_window, 0),
@@ -158,7 +183,11 @@ def main():
             screens.require(unsaved.status == 1, "exit status %d" % unsaved.status)
             screens.require(unsaved.output.splitlines() == [FAILURE], "printed %r" % unsaved.output)
 
-        harness.run_checks([title_and_icon_are_the_games, every_way_out_saves_the_table_and_exits_cleanly,
+        def a_restored_or_uncovered_window_shows_its_still_screen_again():
+            for shot in restored:
+                screens.check_start_screen(shot, args.root)
+
+        harness.run_checks([title_and_icon_are_the_games, a_restored_or_uncovered_window_shows_its_still_screen_again, every_way_out_saves_the_table_and_exits_cleanly,
                             a_table_that_cannot_be_written_is_reported_at_close])
 
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -321,6 +322,74 @@ TEST_F(GameLoopTest, TheFirstEventIsFollowedByAFrameWhateverItIs)
     emit(keyEvent(UP, ALLEGRO_KEY_X));
     EXPECT_FALSE(game->handleNextEvent(true));
     EXPECT_EQ(player().m_gameFrameCount, 1);
+}
+
+ALLEGRO_EVENT windowEvent(ALLEGRO_EVENT_TYPE type)
+{
+    ALLEGRO_EVENT event{};
+    event.type = type;
+    return event;
+}
+
+// A colour no screen draws: a frame drawn since the window was painted with it overwrites it.
+const unsigned char UNDRAWN[] = {255, 0, 255};
+
+class StillScreenTest : public GameLoopTest
+{
+protected:
+    // Paints the window, runs one tick (and any events queued before it) and says whether a frame
+    // covered the paint.
+    bool tickDraws(std::initializer_list<ALLEGRO_EVENT> before = {})
+    {
+        al_clear_to_color(al_map_rgb(UNDRAWN[0], UNDRAWN[1], UNDRAWN[2]));
+        for (const ALLEGRO_EVENT& event : before)
+        {
+            emit(event);
+        }
+        emit(timerEvent());
+        runPasses(static_cast<int>(before.size()) + 1);
+        unsigned char corner[3];
+        al_unmap_rgb(al_get_pixel(window, 0, 0), &corner[0], &corner[1], &corner[2]);
+        return !std::equal(std::begin(corner), std::end(corner), std::begin(UNDRAWN));
+    }
+};
+
+TEST_F(StillScreenTest, IsDrawnWhenItComesUpAndThenOnlyWhenTheWindowLostIt)
+{
+    for (short state : {Game::STATE_START, Game::STATE_INSTRUCTIONS, Game::STATE_HIGHSCORE, Game::STATE_OVER})
+    {
+        enterState(state);
+        EXPECT_TRUE(tickDraws()) << "state " << state;
+        EXPECT_FALSE(tickDraws()) << "state " << state;
+        EXPECT_FALSE(tickDraws({keyEvent(DOWN, ALLEGRO_KEY_X)})) << "state " << state;
+        for (ALLEGRO_EVENT_TYPE type :
+             {ALLEGRO_EVENT_DISPLAY_EXPOSE, ALLEGRO_EVENT_DISPLAY_RESIZE, ALLEGRO_EVENT_DISPLAY_SWITCH_IN})
+        {
+            EXPECT_TRUE(tickDraws({windowEvent(type)})) << "state " << state << ", event " << type;
+            EXPECT_FALSE(tickDraws()) << "state " << state << ", event " << type;
+        }
+    }
+}
+
+TEST_F(StillScreenTest, AKeyThatChangesTheScreenDrawsTheNewOneAtTheNextTick)
+{
+    EXPECT_TRUE(tickDraws());
+    EXPECT_TRUE(tickDraws({keyEvent(DOWN, ALLEGRO_KEY_TAB)}));
+    EXPECT_EQ(Game::GAMESTATE, Game::STATE_HIGHSCORE);
+    EXPECT_TRUE(tickDraws({keyEvent(DOWN, ALLEGRO_KEY_BACKSPACE)}));
+    EXPECT_FALSE(tickDraws());
+}
+
+TEST_F(StillScreenTest, ARunIsDrawnEveryTickAndItsEndShowsTheGameOverScreen)
+{
+    enterState(Game::STATE_GAME);
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        EXPECT_TRUE(tickDraws()) << "tick " << tick;
+    }
+    EXPECT_TRUE(tickDraws({keyEvent(DOWN, ALLEGRO_KEY_COMMA)}));
+    EXPECT_EQ(Game::GAMESTATE, Game::STATE_OVER);
+    EXPECT_FALSE(tickDraws());
 }
 
 TEST_F(GameLoopTest, EscapeEndsTheLoopAndWritesTheTable)
