@@ -2,8 +2,6 @@
 
 #include <allegro5/allegro_audio.h>
 
-#include <string>
-
 // The one place that talks to the mixer. With no sound device every call is silently skipped,
 // and an id whose sample never started is never handed to al_stop_sample (Allegro asserts on it).
 class Audio
@@ -17,12 +15,6 @@ public:
     // Starts a looping sample and keeps its id in *id; *id is marked as not started on failure.
     static void playLoop(ALLEGRO_SAMPLE* sample, float gain, ALLEGRO_SAMPLE_ID* id);
     static void stop(ALLEGRO_SAMPLE_ID* id);
-    // Opens a music file to be read as it plays; nullptr when it is missing or not a sound.
-    static ALLEGRO_AUDIO_STREAM* openMusic(const std::string& path);
-    // Plays the music file from its beginning, looping, in place of any music playing.
-    static void playMusic(const std::string& path, float gain);
-    static void stopMusic();
-    // Stops every sample and the music.
     static void stopAll();
 
     // The value of an id that names no playing sample.
@@ -30,6 +22,4 @@ public:
 
 private:
     static bool available;
-    // The music playing, open only while it plays, or nullptr.
-    static ALLEGRO_AUDIO_STREAM* music;
 };

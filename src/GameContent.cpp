@@ -6,7 +6,6 @@
 #include "allegro.h"
 
 #include <string>
-#include <variant>
 
 ALLEGRO_BITMAP* GameContent::BMP_START_BACKGROUND = nullptr;
 ALLEGRO_BITMAP* GameContent::BMP_HIGHSCORES_BACKGROUND = nullptr;
@@ -34,9 +33,11 @@ ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_HIT = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_DIE = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_LAND = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_NUKE_WARN = nullptr;
-std::string GameContent::MUS_MENU;
-std::string GameContent::MUS_GAME;
+ALLEGRO_SAMPLE* GameContent::MUS_MENU = nullptr;
+ALLEGRO_SAMPLE* GameContent::MUS_GAME = nullptr;
 
+ALLEGRO_SAMPLE_ID GameContent::ID_MUS_MENU = Audio::NOT_STARTED;
+ALLEGRO_SAMPLE_ID GameContent::ID_MUS_GAME = Audio::NOT_STARTED;
 ALLEGRO_SAMPLE_ID GameContent::ID_WAV_NUKEWARN = Audio::NOT_STARTED;
 
 namespace
@@ -47,10 +48,9 @@ struct BitmapFile
     AssetTable::Picture row;
 };
 
-// Effects are held decoded, music only named; the member's type says which.
-struct SoundFile
+struct SampleFile
 {
-    std::variant<ALLEGRO_SAMPLE**, std::string*> member;
+    ALLEGRO_SAMPLE** member;
     AssetTable::Sound row;
 };
 
@@ -62,10 +62,10 @@ const BitmapFile BITMAP_FILES[] = {
 
 const BitmapFile& START_SCREEN_FILE = BITMAP_FILES[static_cast<int>(AssetTable::Id::BMP_START_BACKGROUND)];
 
-const SoundFile SOUND_FILES[] = {
-#define ICERUNNER_SOUND_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
-    ICERUNNER_SOUNDS(ICERUNNER_SOUND_FILE)
-#undef ICERUNNER_SOUND_FILE
+const SampleFile SAMPLE_FILES[] = {
+#define ICERUNNER_SAMPLE_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
+    ICERUNNER_SOUNDS(ICERUNNER_SAMPLE_FILE)
+#undef ICERUNNER_SAMPLE_FILE
 };
 
 void loadBitmap(const BitmapFile& file)
@@ -78,29 +78,11 @@ void loadBitmap(const BitmapFile& file)
     }
 }
 
-bool load(ALLEGRO_SAMPLE** member, const std::string& path)
-{
-    *member = al_load_sample(path.c_str());
-    return *member != nullptr;
-}
-
-// Music is opened as it will be played, which reads no more than its first moments.
-bool load(std::string* member, const std::string& path)
-{
-    ALLEGRO_AUDIO_STREAM* music = Audio::openMusic(path);
-    if (music == nullptr)
-    {
-        return false;
-    }
-    al_destroy_audio_stream(music);
-    *member = path;
-    return true;
-}
-
-void loadSound(const SoundFile& file)
+void loadSample(const SampleFile& file)
 {
     const std::string path = AssetTable::localPath(file.row.storedName);
-    if (!std::visit([&path](auto member) { return load(member, path); }, file.member))
+    *file.member = al_load_sample(path.c_str());
+    if (*file.member == nullptr)
     {
         throw StartupError(path + ": missing or not a readable sound");
     }
@@ -154,9 +136,9 @@ void GameContent::loadTheRest()
             loadBitmap(file);
         }
     }
-    for (const SoundFile& file : SOUND_FILES)
+    for (const SampleFile& file : SAMPLE_FILES)
     {
-        loadSound(file);
+        loadSample(file);
     }
     for (const BitmapFile& file : BITMAP_FILES)
     {

@@ -3,8 +3,6 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_audio.h>
 
-#include <string>
-
 // Every picture and sound of the game, loaded once at start-up and owned for the life of the process.
 class GameContent
 {
@@ -35,10 +33,11 @@ public:
     static ALLEGRO_SAMPLE* WAV_PLAYER_DIE;
     static ALLEGRO_SAMPLE* WAV_PLAYER_LAND;
     static ALLEGRO_SAMPLE* WAV_NUKE_WARN;
-    // The music's files, checked at start: music is read from its file as it plays, never held whole.
-    static std::string MUS_MENU;
-    static std::string MUS_GAME;
+    static ALLEGRO_SAMPLE* MUS_MENU;
+    static ALLEGRO_SAMPLE* MUS_GAME;
 
+    static ALLEGRO_SAMPLE_ID ID_MUS_MENU;
+    static ALLEGRO_SAMPLE_ID ID_MUS_GAME;
     static ALLEGRO_SAMPLE_ID ID_WAV_NUKEWARN;
 
     // Loads every file of the asset table; throws StartupError naming the file when one is

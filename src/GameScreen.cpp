@@ -65,8 +65,9 @@ void GameScreen::newGame()
     Allegro::PLAYER_SCORE = 0;
     Allegro::PLAYER_VELOCITY = Allegro::START_VELOCITY;
     Allegro::PLAYER_ACCEL = Allegro::START_ACCEL;
+    Audio::stop(&GameContent::ID_MUS_MENU);
     Game::isPlayingMenuBGM = false;
-    Audio::playMusic(GameContent::MUS_GAME, MUSIC_GAIN);
+    Audio::playLoop(GameContent::MUS_GAME, MUSIC_GAIN, &GameContent::ID_MUS_GAME);
 }
 
 // A death inside the tick does not end it: the later steps still run, and a second death does nothing.

@@ -13,17 +13,6 @@ namespace
 {
 namespace fs = std::filesystem;
 
-bool isLoaded(const void* handle)
-{
-    return handle != nullptr;
-}
-
-// Music is kept as the name of its checked file.
-bool isLoaded(const std::string& musicFile)
-{
-    return !musicFile.empty();
-}
-
 // A working folder holding a copy of the game's pictures and sounds, which a test may spoil.
 class GameContentTest : public ::testing::Test
 {
@@ -60,11 +49,11 @@ protected:
 TEST_F(GameContentTest, LoadsEveryPictureAndSound)
 {
     // Handles left over from an earlier test must not pass for loaded ones.
-#define ICERUNNER_CLEAR(member, ...) GameContent::member = {};
+#define ICERUNNER_CLEAR(member, ...) GameContent::member = nullptr;
     ICERUNNER_PICTURES(ICERUNNER_CLEAR) ICERUNNER_SOUNDS(ICERUNNER_CLEAR)
 #undef ICERUNNER_CLEAR
     ASSERT_EQ(startupFailure(), "");
-#define ICERUNNER_EXPECT_LOADED(member, ...) EXPECT_TRUE(isLoaded(GameContent::member)) << #member;
+#define ICERUNNER_EXPECT_LOADED(member, ...) EXPECT_NE(GameContent::member, nullptr) << #member;
     ICERUNNER_PICTURES(ICERUNNER_EXPECT_LOADED) ICERUNNER_SOUNDS(ICERUNNER_EXPECT_LOADED)
 #undef ICERUNNER_EXPECT_LOADED
 }
