@@ -41,10 +41,10 @@ bool Game::startUp(const char* program)
     {
         Allegro::initialize();
         GameContent::loadStartScreen();
+        // The window exists before the pictures load, so it gets its icon once that one has.
+        al_set_display_icon(Allegro::display, GameContent::BMP_WINDOW_ICON);
         showStartScreen();
         GameContent::loadTheRest();
-        // The window exists before the pictures load, so it gets its icon once they have.
-        al_set_display_icon(Allegro::display, GameContent::BMP_WINDOW_ICON);
         return true;
     }
     catch (const StartupError& error)

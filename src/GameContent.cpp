@@ -5,6 +5,7 @@
 #include "StartupError.h"
 #include "allegro.h"
 
+#include <algorithm>
 #include <string>
 
 ALLEGRO_BITMAP* GameContent::BMP_START_BACKGROUND = nullptr;
@@ -60,7 +61,15 @@ const BitmapFile BITMAP_FILES[] = {
 #undef ICERUNNER_BITMAP_FILE
 };
 
-const BitmapFile& START_SCREEN_FILE = BITMAP_FILES[static_cast<int>(AssetTable::Id::BMP_START_BACKGROUND)];
+// What the player sees first: the start screen and the window's icon, loaded before the rest.
+const BitmapFile* const FIRST_FILES[] = {&BITMAP_FILES[static_cast<int>(AssetTable::Id::BMP_START_BACKGROUND)],
+                                         &BITMAP_FILES[static_cast<int>(AssetTable::Id::BMP_WINDOW_ICON)]};
+
+bool isFirstFile(const BitmapFile& file)
+{
+    return std::any_of(std::begin(FIRST_FILES), std::end(FIRST_FILES),
+                       [&file](const BitmapFile* first) { return first->member == file.member; });
+}
 
 const SampleFile SAMPLE_FILES[] = {
 #define ICERUNNER_SAMPLE_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
@@ -124,14 +133,17 @@ void GameContent::loadContent()
 
 void GameContent::loadStartScreen()
 {
-    loadBitmap(START_SCREEN_FILE);
+    for (const BitmapFile* file : FIRST_FILES)
+    {
+        loadBitmap(*file);
+    }
 }
 
 void GameContent::loadTheRest()
 {
     for (const BitmapFile& file : BITMAP_FILES)
     {
-        if (file.member != START_SCREEN_FILE.member)
+        if (!isFirstFile(file))
         {
             loadBitmap(file);
         }

@@ -44,7 +44,8 @@ public:
     // missing, undecodable or of a size the game cannot use.
     static void loadContent();
     // The two halves of loadContent, so that the start screen can show while the rest loads:
-    // the start screen's picture, then every other file and every picture's size.
+    // the start screen's picture and the window's icon, then every other file and every picture's
+    // size.
     static void loadStartScreen();
     static void loadTheRest();
 };
