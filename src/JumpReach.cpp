@@ -4,6 +4,7 @@
 #include "Platform.h"
 #include "Player.h"
 #include "RunnerModel.h"
+#include "RunnerSheets.h"
 #include "allegro.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ struct Stretch
     float firstHurdle;
     float step;
     float runnerWidth;
+    // A flight whose bottom gets this low is below every top by more than a tick's move: all it can
+    // still meet is a side.
+    float floor;
 };
 
 enum class Flight
@@ -91,6 +95,10 @@ Flight fly(const Stretch& stretch, float x, float ground, const std::vector<floa
         const float bottom = ground + arc[k - 1];
         const float againstPlatforms = x + (k - 1) * stretch.step;
         landing = x + k * stretch.step;
+        if (bottom < stretch.floor)
+        {
+            return Flight::Fails;
+        }
         const bool falling = k > 1 && arc[k - 1] < arc[k - 2];
         const bool overPlatform = againstPlatforms + stretch.runnerWidth > platform.left - MARGIN &&
                                   againstPlatforms < platform.right;
@@ -296,6 +304,8 @@ Stretch stretchOf(const Platform& predecessor, const Platform& platform, const s
     }
     const bool predecessorClear = lastOnPredecessor == std::numeric_limits<float>::lowest();
     stretch.firstHurdle = predecessorClear ? stretch.platform.left : lastOnPredecessor;
+    stretch.floor = std::min(stretch.predecessor.top, stretch.platform.top) - RunnerSheets::JUMP_FRAME_HEIGHT -
+                    stretch.step - MARGIN;
     return stretch;
 }
 }

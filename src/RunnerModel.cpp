@@ -7,8 +7,10 @@
 
 namespace
 {
-// An arc is followed until the runner has fallen this far below its take-off.
-const float DEEPEST_FALL = SCREEN_HEIGHT / 2.0f;
+// An arc is followed until the runner has fallen this far below its take-off: from the highest
+// place a runner reaches, at the top of a jump from a platform at the window's top, its frame is
+// then below the window's bottom, where the update ends the run.
+const float DEEPEST_FALL = SCREEN_HEIGHT + RunnerSheets::JUMP_FRAME_HEIGHT + Player::MAX_JUMP_HEIGHT;
 }
 
 RunnerModel::KeptWorldSpeed::KeptWorldSpeed() : speed(Allegro::PLAYER_VELOCITY)
@@ -127,12 +129,12 @@ bool RunnerModel::hasPassed(const Box& hazard, float runnerX)
     return !overlap(hazard, window) || hazard.x + hazard.width <= runnerX;
 }
 
-// Followed from a copy moved up by whole pixels to the window's top, so that its fall never reaches
-// the bottom edge, where the update would end the run.
+// Followed from a copy moved up by whole pixels to as far above the window's top as it falls, so
+// that its fall never reaches the bottom edge, where the update would end the run.
 std::vector<float> RunnerModel::arcOfHold(Player runner, int hold, float deepestFall)
 {
     const KeptWorldSpeed kept;
-    const int lift = static_cast<int>(runner.m_position.y);
+    const int lift = static_cast<int>(runner.m_position.y) + static_cast<int>(deepestFall);
     runner.m_position.y -= lift;
     runner.m_jumpY0 -= lift;
     const float start = runner.m_position.y;

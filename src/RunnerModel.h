@@ -70,7 +70,7 @@ public:
 
     // The height of the runner's bottom edge above its take-off after each update, one arc for each
     // number of updates the key is held, the last one a jump the runner ends by itself; each followed
-    // until the runner has fallen half the window's height below its take-off.
+    // until the runner has fallen from wherever it took off to below the window.
     static const std::vector<std::vector<float>>& arcs();
     // The same for a runner already in the air, from where it is now: one arc for each number of
     // further updates the key is held, a single one when it no longer rises under the key.

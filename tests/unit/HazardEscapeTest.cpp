@@ -129,4 +129,32 @@ TEST_F(HazardEscapeTest, TakesOutOnlyASpikeThatNoWaitingOrJumpEscapes)
         EXPECT_EQ(decideSpike(c.situation, c.aboveCentre), c.situation.escapable) << c.situation.name;
     }
 }
+
+// The runner stands under a low ceiling on a short ledge high in the window, the spike coming in at
+// its height. Only walking off the ledge and dropping far down to the floor escapes it.
+TEST_F(HazardEscapeTest, FollowsADropDownToTheBottomOfTheWindow)
+{
+    const struct
+    {
+        const char* name;
+        float floorY;
+        bool escapable;
+    } cases[] = {
+        {"a floor 500 px below the ledge", 650, true},
+        {"no floor: the drop leaves the window", SCREEN_HEIGHT + 100, false},
+    };
+    const float ledgeY = 150;
+    for (const auto& c : cases)
+    {
+        place(Situation{c.name, {}, 0, c.escapable});
+        const float lowCeiling = ledgeY - RUN_FRAME_H + 1 - 20 - TILE_H;
+        platforms = {TestAllegro::platformAt(0, ledgeY, 8), TestAllegro::platformAt(0, lowCeiling, 31),
+                     TestAllegro::platformAt(0, c.floorY, FLOOR_TILES)};
+        runner = standingOn(platforms.front());
+        IceSpike spike;
+        spike.m_position =
+            Vector(SCREEN_WIDTH + 1, runner.m_position.y + runner.m_spriteH / 2 - spike.m_spriteH / 2);
+        EXPECT_EQ(HazardEscape::escapable(runner, platforms, std::vector<Obstacle>(), spike), c.escapable) << c.name;
+    }
+}
 }
