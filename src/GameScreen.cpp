@@ -158,15 +158,18 @@ void GameScreen::startSnowfall()
     }
 }
 
-// A ball no play would escape is left out; it is set up all the same, so that its start draws
-// what it always draws.
+// A ball no play would escape, together with a spike in the window, is left out; it is set up all
+// the same, so that its start draws what it always draws.
 void GameScreen::startSnowball()
 {
     const int r = rand();
     if (r % SNOWBALL_CHANCE == 0 && !snowballActive)
     {
         snowball.init();
-        snowballActive = HazardEscape::escapable(player, platforms, obstacles, snowball);
+        HazardEscape::Hazards hazards;
+        hazards.ball = &snowball;
+        hazards.spike = spikeInWindow();
+        snowballActive = HazardEscape::escapable(player, platforms, obstacles, hazards);
     }
 }
 
@@ -224,14 +227,29 @@ void GameScreen::updateIceSpike()
     }
 }
 
-// A spike no play would escape is taken out of play on the tick it would come into the window; its
-// siren ends as it would have, and it flies on unseen so that the next spike starts when it always did.
+// A spike no play would escape, together with a ball in play, is taken out of play on the tick it
+// would come into the window; its siren ends as it would have, and it flies on unseen so that the next spike starts when it always did.
 bool GameScreen::comesInUnescapable() const
 {
     IceSpike next = icespike;
     next.fly();
     const bool comesIn = icespike.isBeyondRightEdge() && !next.isBeyondRightEdge();
-    return comesIn && !HazardEscape::escapable(player, platforms, obstacles, icespike);
+    if (!comesIn)
+    {
+        return false;
+    }
+    HazardEscape::Hazards hazards;
+    hazards.spike = &icespike;
+    hazards.ball = snowballActive ? &snowball : nullptr;
+    hazards.ballMoved = true;
+    return !HazardEscape::escapable(player, platforms, obstacles, hazards);
+}
+
+// A spike still beyond the right edge is decided as it comes in, with whatever is in play then.
+const IceSpike* GameScreen::spikeInWindow() const
+{
+    const bool inWindow = icespikeActive && icespike.inPlay() && !icespike.isBeyondRightEdge();
+    return inWindow ? &icespike : nullptr;
 }
 
 bool GameScreen::touchesRunner(const Vector& corner, int width, int height) const
@@ -283,10 +301,28 @@ void GameScreen::startObstacle(size_t newest)
         return;
     }
     Obstacle obstacle;
-    if (obstacle.canCreateOnPlatform(platforms[newest]) && leavesWayPast(newest, obstacle))
+    if (obstacle.canCreateOnPlatform(platforms[newest]) && leavesWayPast(newest, obstacle) &&
+        keepsHazardsEscapable(obstacle))
     {
         obstacles.push_back(obstacle);
     }
+}
+
+// While a ball or a spike is in play, an obstacle is left out where some play escapes them without
+// it but none with it. One that no play escapes anyway changes nothing and comes in.
+bool GameScreen::keepsHazardsEscapable(const Obstacle& candidate) const
+{
+    HazardEscape::Hazards hazards;
+    hazards.ball = snowballActive ? &snowball : nullptr;
+    hazards.spike = spikeInWindow();
+    if (hazards.ball == nullptr && hazards.spike == nullptr)
+    {
+        return true;
+    }
+    std::vector<Obstacle> standing = obstacles;
+    standing.push_back(candidate);
+    return HazardEscape::escapableFromNextTick(player, platforms, standing, hazards) ||
+           !HazardEscape::escapableFromNextTick(player, platforms, obstacles, hazards);
 }
 
 // A large obstacle is left out where no jump could get past it and the obstacles already on it and

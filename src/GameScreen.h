@@ -53,6 +53,7 @@ private:
     void updateSnowball();
     void updateIceSpike();
     bool comesInUnescapable() const;
+    const IceSpike* spikeInWindow() const;
     bool touchesRunner(const Vector& corner, int width, int height) const;
     // Returns the number of platforms the runner stands on or hangs under.
     size_t passPlatforms();
@@ -60,6 +61,7 @@ private:
     // `newest` indexes the platform that was newest before this tick's successor joined.
     void startObstacle(size_t newest);
     bool leavesWayPast(size_t newest, const Obstacle& candidate) const;
+    bool keepsHazardsEscapable(const Obstacle& candidate) const;
     void passObstacles();
     void slowDown(float area);
     void drawSnow();

@@ -20,18 +20,24 @@ class Search
 {
 public:
     Search(const Player& runner, const std::vector<Platform>& platforms, const std::vector<Obstacle>& obstacles,
-           const SnowBall& ball)
-        : Search(runner, platforms)
+           const HazardEscape::Hazards& hazards)
+        : runner(runner),
+          platforms(platforms),
+          column(std::max(static_cast<float>(RunnerSheets::FRAME_WIDTH), static_cast<float>(runner.m_spriteW)))
     {
-        followBall(ball);
-        placeWorld(obstacles);
-    }
-
-    Search(const Player& runner, const std::vector<Platform>& platforms, const std::vector<Obstacle>& obstacles,
-           const IceSpike& spike)
-        : Search(runner, platforms)
-    {
-        followSpike(spike);
+        if (hazards.ball != nullptr)
+        {
+            followBall(*hazards.ball, hazards.ballMoved);
+        }
+        if (hazards.spike != nullptr)
+        {
+            followSpike(*hazards.spike);
+        }
+        for (const Path& path : paths)
+        {
+            passedTick = std::max(passedTick, path.passedTick);
+        }
+        lastTick = passedTick + longestFlight;
         placeWorld(obstacles);
     }
 
@@ -85,23 +91,24 @@ private:
         Box box;
     };
 
-    Search(const Player& runner, const std::vector<Platform>& platforms)
-        : runner(runner),
-          platforms(platforms),
-          column(std::max(static_cast<float>(RunnerSheets::FRAME_WIDTH), static_cast<float>(runner.m_spriteW)))
+    // Where a hazard is at each tick's runner test, up to the first tick from which it can no longer
+    // touch the runner.
+    struct Path
     {
-    }
+        std::vector<Box> boxes;
+        int passedTick;
+    };
 
     const Player& runner;
     std::vector<Platform> platforms;
     static constexpr Frame running{RunnerSheets::FRAME_WIDTH, RunnerSheets::RUN_FRAME_HEIGHT};
     static constexpr Frame jumping{RunnerSheets::FRAME_WIDTH, RunnerSheets::JUMP_FRAME_HEIGHT};
-    // The first tick from which the hazard can no longer touch the runner, and the last tick followed.
+    // The first tick from which no hazard can touch the runner any more, and the last tick followed.
     int passedTick = 0;
     const int longestFlight = RunnerModel::longestFlight();
     int lastTick = 0;
     RunnerModel::SpeedForecast speeds{Allegro::PLAYER_VELOCITY};
-    std::vector<Box> hazardBoxes;
+    std::vector<Path> paths;
     // Where each tick's pass meets the platforms in the runner's column, and where the obstacles in
     // it stand when they are tested.
     std::vector<std::vector<PlacedPlatform>> platformBoxes;
@@ -112,15 +119,20 @@ private:
     const float column;
     std::vector<bool> visited;
 
-    // The ball's box at each tick's runner test, bounced by the platforms as the pass does.
-    void followBall(SnowBall ball)
+    // The ball's box at each tick's runner test, bounced by the platforms as the pass does; a ball
+    // this tick's update has moved already is tested where it is.
+    void followBall(SnowBall ball, bool moved)
     {
         const RunnerModel::KeptWorldSpeed kept;
         std::vector<Platform> moving = platforms;
+        paths.emplace_back();
         for (int tick = 0;; ++tick)
         {
             Allegro::PLAYER_VELOCITY = speeds.at(tick);
-            ball.update();
+            if (tick > 0 || !moved)
+            {
+                ball.update();
+            }
             if (follows(tick, Box{ball.m_position.x, ball.m_position.y, static_cast<float>(ball.m_spriteW),
                                   static_cast<float>(ball.m_spriteH)}))
             {
@@ -141,6 +153,7 @@ private:
     void followSpike(IceSpike spike)
     {
         const RunnerModel::KeptWorldSpeed kept;
+        paths.emplace_back();
         for (int tick = 0;; ++tick)
         {
             Allegro::PLAYER_VELOCITY = speeds.at(tick);
@@ -153,17 +166,13 @@ private:
         }
     }
 
-    // Notes the hazard's box of this tick; true once it has passed the runner or left the window.
+    // Notes the newest hazard's box of this tick; true once it has passed the runner or left the window.
     bool follows(int tick, const Box& box)
     {
-        hazardBoxes.push_back(box);
-        if (RunnerModel::hasPassed(box, runner.m_position.x))
-        {
-            passedTick = tick;
-            lastTick = passedTick + longestFlight;
-            return true;
-        }
-        return false;
+        Path& path = paths.back();
+        path.boxes.push_back(box);
+        path.passedTick = tick;
+        return RunnerModel::hasPassed(box, runner.m_position.x);
     }
 
     // Only what comes into the runner's column is kept: nothing else can touch it.
@@ -234,7 +243,9 @@ private:
         nextBusy.assign(lastTick + 2, lastTick + 1);
         for (int tick = lastTick; tick >= 0; --tick)
         {
-            const bool hazardNear = tick <= passedTick && inColumn(hazardBoxes[tick]);
+            const bool hazardNear = std::any_of(paths.begin(), paths.end(), [&](const Path& path) {
+                return tick <= path.passedTick && inColumn(path.boxes[tick]);
+            });
             const bool samePlatforms = tick > 0 && samePlaces(platformBoxes[tick], platformBoxes[tick - 1]);
             const bool busy = hazardNear || !obstacleBoxes[tick].empty() || !samePlatforms;
             nextBusy[tick] = busy ? tick : nextBusy[tick + 1];
@@ -254,9 +265,12 @@ private:
 
     bool hitsSomething(int tick, const Box& box) const
     {
-        if (tick <= passedTick && RunnerModel::overlap(box, hazardBoxes[tick]))
+        for (const Path& path : paths)
         {
-            return true;
+            if (tick <= path.passedTick && RunnerModel::overlap(box, path.boxes[tick]))
+            {
+                return true;
+            }
         }
         for (const Box& obstacle : obstacleBoxes[tick])
         {
@@ -375,15 +389,44 @@ private:
 }
 
 bool HazardEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
-                               const std::vector<Obstacle>& obstacles, const SnowBall& ball)
+                             const std::vector<Obstacle>& obstacles, const SnowBall& ball)
 {
-    Search search(runner, platforms, obstacles, ball);
-    return search.escapes();
+    Hazards hazards;
+    hazards.ball = &ball;
+    return escapable(runner, platforms, obstacles, hazards);
 }
 
 bool HazardEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
-                               const std::vector<Obstacle>& obstacles, const IceSpike& spike)
+                             const std::vector<Obstacle>& obstacles, const IceSpike& spike)
 {
-    Search search(runner, platforms, obstacles, spike);
+    Hazards hazards;
+    hazards.spike = &spike;
+    return escapable(runner, platforms, obstacles, hazards);
+}
+
+bool HazardEscape::escapable(const Player& runner, const std::vector<Platform>& platforms,
+                             const std::vector<Obstacle>& obstacles, const Hazards& hazards)
+{
+    Search search(runner, platforms, obstacles, hazards);
     return search.escapes();
+}
+
+// The rest of the tick moves the obstacles at this tick's speed, and the next one starts with the
+// runner's update. A runner that update drops out of the window escapes nothing.
+bool HazardEscape::escapableFromNextTick(const Player& runner, const std::vector<Platform>& platforms,
+                                         const std::vector<Obstacle>& obstacles, const Hazards& hazards)
+{
+    if (runner.m_position.y + runner.m_velocity.y > SCREEN_HEIGHT)
+    {
+        return false;
+    }
+    const RunnerModel::KeptWorldSpeed kept;
+    std::vector<Obstacle> moved = obstacles;
+    for (Obstacle& obstacle : moved)
+    {
+        obstacle.update();
+    }
+    Player next = runner;
+    next.update();
+    return escapable(next, platforms, moved, hazards);
 }

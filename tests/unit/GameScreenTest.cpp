@@ -652,6 +652,76 @@ TEST_F(RunScreenTest, ObstacleStartsOnTheNewestPlatformBeforeItsSuccessorJoins)
     }
 }
 
+// Finds a seed whose tick starts no snowfall or spike and whose obstacle number makes an attempt at
+// a world speed of 8 (a multiple of 2500 / 8, truncated).
+unsigned seedForObstacleAttemptAtSpeedEight()
+{
+    for (unsigned seed = 1;; ++seed)
+    {
+        srand(seed);
+        const bool snowfall = rand() % 1000 == 0;
+        rand();
+        const bool spike = rand() % 800 == 0;
+        if (!snowfall && !spike && rand() % 312 == 0)
+        {
+            return seed;
+        }
+    }
+}
+
+// At a world speed of 8 the runner stands on a long floor with a 104 x 104 obstacle at x = 960, and
+// a second one would come in at the right edge, 216 px behind it. Either alone is jumped, and so
+// are both with nothing else about. A ball that has just started drops in above them: one jump
+// over the ball and the first obstacle leaves no room before the second, so that one is left out.
+// A ball that started half a second earlier is past before they come.
+TEST_F(RunScreenTest, ObstacleThatLeavesNoEscapeFromABallInPlayIsLeftOut)
+{
+    const struct
+    {
+        const char* name;
+        bool ballInPlay;
+        int ballUpdates;
+        bool secondComesIn;
+    } cases[] = {
+        {"a ball that has just started", true, 2, false},
+        {"no ball", false, 2, true},
+        {"a ball half a second further on", true, 30, true},
+    };
+    ALLEGRO_BITMAP* picture = TestAllegro::bitmap(104, 104);
+    for (ALLEGRO_BITMAP** slot : Obstacle::PICTURES)
+    {
+        *slot = picture;
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        screen->newGame();
+        holdWorldSpeed(-8);
+        usePlatforms({TestAllegro::platformAt(0, 600, 60)});
+        placeRunner(600 - TestAllegro::RUN_FRAME_H + Player::LANDING_SINK);
+        obstacles().assign({obstacleOfSize(104, 104, 960, 600 - 104)});
+        snowballActive() = c.ballInPlay;
+        snowball().init();
+        for (int i = 0; i < c.ballUpdates; ++i)
+        {
+            snowball().update();
+        }
+        const unsigned seed = seedForObstacleAttemptAtSpeedEight();
+        srand(seed);
+        for (int i = 0; i < 5; ++i)
+        {
+            rand();
+        }
+        const int nextDraw = rand();
+
+        srand(seed);
+        screen->update();
+        EXPECT_EQ(rand(), nextDraw) << "the same draws whether the obstacle comes in or not";
+        ASSERT_EQ(obstacles().size(), c.secondComesIn ? 2u : 1u);
+        EXPECT_TRUE(player().m_alive);
+    }
+}
+
 TEST_F(RunScreenTest, StoppedWorldStartsNoObstacleOnTheNewestPlatform)
 {
     holdWorldSpeed(0);
