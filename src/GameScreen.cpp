@@ -252,6 +252,15 @@ const IceSpike* GameScreen::spikeInWindow() const
     return inWindow ? &icespike : nullptr;
 }
 
+// What is in play once this tick's hazards have moved.
+HazardEscape::Hazards GameScreen::hazardsInPlay() const
+{
+    HazardEscape::Hazards hazards;
+    hazards.ball = snowballActive ? &snowball : nullptr;
+    hazards.spike = spikeInWindow();
+    return hazards;
+}
+
 bool GameScreen::touchesRunner(const Vector& corner, int width, int height) const
 {
     const Vector& runner = player.m_position;
@@ -289,6 +298,30 @@ void GameScreen::appendSuccessor()
     {
         const int withinJump = static_cast<int>(newest.m_position.y - Player::MAX_JUMP_HEIGHT);
         platforms.push_back(Platform(std::max(withinJump, HIGHEST_PLATFORM_TOP)));
+        levelSuccessorForHazards();
+    }
+}
+
+// While a ball or a spike is in play, a successor at its drawn height that would leave no play
+// escaping them comes in level with its predecessor instead, where the runner gets onto it running,
+// if that leaves one. Its draws are those it always makes.
+void GameScreen::levelSuccessorForHazards()
+{
+    const HazardEscape::Hazards hazards = hazardsInPlay();
+    if (hazards.ball == nullptr && hazards.spike == nullptr)
+    {
+        return;
+    }
+    if (HazardEscape::escapableFromNextTick(player, platforms, obstacles, hazards))
+    {
+        return;
+    }
+    Platform& successor = platforms.back();
+    const float drawn = successor.m_position.y;
+    successor.m_position.y = platforms[platforms.size() - 2].m_position.y;
+    if (!HazardEscape::escapableFromNextTick(player, platforms, obstacles, hazards))
+    {
+        successor.m_position.y = drawn;
     }
 }
 
@@ -312,9 +345,7 @@ void GameScreen::startObstacle(size_t newest)
 // it but none with it. One that no play escapes anyway changes nothing and comes in.
 bool GameScreen::keepsHazardsEscapable(const Obstacle& candidate) const
 {
-    HazardEscape::Hazards hazards;
-    hazards.ball = snowballActive ? &snowball : nullptr;
-    hazards.spike = spikeInWindow();
+    const HazardEscape::Hazards hazards = hazardsInPlay();
     if (hazards.ball == nullptr && hazards.spike == nullptr)
     {
         return true;

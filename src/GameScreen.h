@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Background.h"
+#include "HazardEscape.h"
 #include "IceSpike.h"
 #include "Obstacle.h"
 #include "Platform.h"
@@ -54,10 +55,12 @@ private:
     void updateIceSpike();
     bool comesInUnescapable() const;
     const IceSpike* spikeInWindow() const;
+    HazardEscape::Hazards hazardsInPlay() const;
     bool touchesRunner(const Vector& corner, int width, int height) const;
     // Returns the number of platforms the runner stands on or hangs under.
     size_t passPlatforms();
     void appendSuccessor();
+    void levelSuccessorForHazards();
     // `newest` indexes the platform that was newest before this tick's successor joined.
     void startObstacle(size_t newest);
     bool leavesWayPast(size_t newest, const Obstacle& candidate) const;
