@@ -3,10 +3,12 @@
 // speed (over the longest path a ball takes to pass the runner), and balls a jump clears at the lowest
 // and at the top speed; and of deciding whether an ice spike coming in at the runner's height is
 // taken out: under the ceiling no play escapes it (searched through), and a jump clears it at the
-// lowest and at the top speed. Needs no display:
+// lowest and at the top speed; and of deciding whether an obstacle comes in while a ball is in play,
+// where it would leave no escape and both searches are made. Needs no display:
 //
 //   build/bench/hazard_escape_bench <repository root>
 
+#include "GameContent.h"
 #include "HazardEscape.h"
 #include "HeadlessBench.h"
 #include "IceSpike.h"
@@ -120,12 +122,50 @@ void BM_SpikeJumpOverAtTopSpeed(benchmark::State& state)
     decide(state, Player::TOP_SPEED, false, true, spikeComingIn);
 }
 
+// The runner stands on a long floor at a world speed of 8 with a 104 x 104 obstacle at x = 960; a
+// second one would come in at the right edge just as a ball starts above them.
+void BM_ObstacleLeftOutForABallInPlay(benchmark::State& state)
+{
+    Allegro::PLAYER_VELOCITY = -8;
+    Allegro::PLAYER_ACCEL = 0;
+    const std::vector<Platform> platforms{platformAt(0, FLOOR_Y, 2 * FLOOR_TILES)};
+    const Player runner = standingOn(platforms.front());
+    SnowBall ball;
+    ball.init();
+    for (int update = 0; update < 3; ++update)
+    {
+        ball.update();
+    }
+    std::vector<Obstacle> obstacles(1);
+    obstacles[0].m_image = GameContent::BMP_GAME_OBSTACLE5;
+    obstacles[0].m_position = Vector(960, FLOOR_Y - al_get_bitmap_height(obstacles[0].m_image));
+    std::vector<Obstacle> withCandidate = obstacles;
+    withCandidate.push_back(obstacles[0]);
+    withCandidate.back().m_position.x = SCREEN_WIDTH;
+    HazardEscape::Hazards hazards;
+    hazards.ball = &ball;
+    const auto decide = [&] {
+        return HazardEscape::escapableFromNextTick(runner, platforms, withCandidate, hazards) ||
+               !HazardEscape::escapableFromNextTick(runner, platforms, obstacles, hazards);
+    };
+    if (decide())
+    {
+        state.SkipWithError("the obstacle is not left out");
+        return;
+    }
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(decide());
+    }
+}
+
 BENCHMARK(BM_AboveACeilingAtLowSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpOverAtLowSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JumpOverAtTopSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpikeNoEscapeAtLowSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpikeJumpOverAtLowSpeed)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpikeJumpOverAtTopSpeed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ObstacleLeftOutForABallInPlay)->Unit(benchmark::kMicrosecond);
 }
 
 int main(int argc, char** argv)

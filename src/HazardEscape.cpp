@@ -106,6 +106,7 @@ private:
     // The first tick from which no hazard can touch the runner any more, and the last tick followed.
     int passedTick = 0;
     const int longestFlight = RunnerModel::longestFlight();
+    const int longestAirTime = RunnerModel::longestAirTime();
     int lastTick = 0;
     RunnerModel::SpeedForecast speeds{Allegro::PLAYER_VELOCITY};
     std::vector<Path> paths;
@@ -320,7 +321,7 @@ private:
         {
             return true;
         }
-        if (nextBusy[tick + 1] > tick + longestFlight)
+        if (nextBusy[tick + 1] > tick + longestAirTime)
         {
             return false;
         }

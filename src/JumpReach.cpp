@@ -135,13 +135,14 @@ public:
     {
         const Surface& predecessor = stretch.predecessor;
         const float tick = predecessor.right - 1 - phase;
+        firstTick = tick;
         lastTakeOff = lastTakeOffToSuccessor(tick);
         const float reach = longestReachAbove(std::min(0.0f, -predecessor.top));
         for (float x = tick; x + stretch.runnerWidth > predecessor.left; x -= stretch.step)
         {
             const bool beforeHurdle = x + stretch.runnerWidth <= stretch.firstHurdle;
             const bool mayStart = beforeHurdle && !overlapsObstacle(stretch, x, predecessor.top);
-            if (mayStart && jumpFrom(x, predecessor))
+            if (mayStart && firstStandAt(x, false) && jumpFrom(x, predecessor))
             {
                 return true;
             }
@@ -157,6 +158,11 @@ private:
     const Stretch& stretch;
     const std::vector<std::vector<float>>& arcs;
     std::set<std::pair<bool, int>> landed;
+    // Every tick stood at, on the platform or not, counted from `firstTick`: everything a jump from
+    // there reaches has been tried once, and a run that comes to it goes on the same way from there.
+    // Counted, as the same tick reached along two ways may differ in its last bits.
+    std::set<std::pair<bool, long>> stood;
+    float firstTick = 0;
     // The furthest tick on the platform from which a jump reaches the successor.
     float lastTakeOff = std::numeric_limits<float>::lowest();
 
@@ -238,12 +244,21 @@ private:
             {
                 return x < lastTakeOff + stretch.step / 2;
             }
+            if (!firstStandAt(x, onPlatform))
+            {
+                return false;
+            }
             if (jumpFrom(x, ground))
             {
                 return true;
             }
         }
         return false;
+    }
+
+    bool firstStandAt(float x, bool onPlatform)
+    {
+        return stood.insert({onPlatform, std::lround((x - firstTick) / stretch.step)}).second;
     }
 };
 

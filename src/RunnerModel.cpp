@@ -1,6 +1,5 @@
 #include "RunnerModel.h"
 
-#include "Sprite.h"
 #include "allegro.h"
 
 #include <algorithm>
@@ -50,27 +49,6 @@ float RunnerModel::takeOffTop(float platformTop)
     return standingTop(platformTop) - TAKE_OFF_LIFT;
 }
 
-bool RunnerModel::overlap(const Box& a, const Box& b)
-{
-    return Sprite::collide(a.x, a.y, a.width, a.height, b.x, b.y, b.width, b.height);
-}
-
-bool RunnerModel::runsIntoSide(float reachRight, float reachBelow)
-{
-    return reachRight <= reachBelow;
-}
-
-RunnerModel::Contact RunnerModel::contactOf(const Box& runner, const Box& platform)
-{
-    if (!overlap(runner, platform))
-    {
-        return Contact::None;
-    }
-    const float reachRight = runner.x + runner.width - platform.x;
-    const float reachBelow = runner.y + runner.height - platform.y;
-    return runsIntoSide(reachRight, reachBelow) ? Contact::Side : Contact::Top;
-}
-
 // The runner as jump() leaves it, without the sound: rising, its jump frame's bottom on the
 // take-off line.
 const std::vector<std::vector<float>>& RunnerModel::arcs()
@@ -107,6 +85,17 @@ int RunnerModel::longestFlight()
     for (const std::vector<float>& arc : arcs())
     {
         longest = std::max(longest, arc.size());
+    }
+    return static_cast<int>(longest);
+}
+
+int RunnerModel::longestAirTime()
+{
+    size_t longest = 0;
+    for (const std::vector<float>& arc : arcs())
+    {
+        const auto below = std::find_if(arc.begin(), arc.end(), [](float height) { return height < 0; });
+        longest = std::max(longest, static_cast<size_t>(below - arc.begin()) + 1);
     }
     return static_cast<int>(longest);
 }

@@ -2,6 +2,7 @@
 
 #include "Player.h"
 #include "RunnerSheets.h"
+#include "Sprite.h"
 
 #include <cstddef>
 #include <vector>
@@ -62,11 +63,27 @@ public:
     // The top of the jump frame as a jump from that platform leaves it.
     static float takeOffTop(float platformTop);
 
-    static bool overlap(const Box& a, const Box& b);
+    // Inline, as the searches ask them for every box of every tick they try.
+    static bool overlap(const Box& a, const Box& b)
+    {
+        return Sprite::collide(a.x, a.y, a.width, a.height, b.x, b.y, b.width, b.height);
+    }
     // A runner that reaches further into a platform sideways, from its left edge, than from above,
     // from its top, has run into its side.
-    static bool runsIntoSide(float reachRight, float reachBelow);
-    static Contact contactOf(const Box& runner, const Box& platform);
+    static bool runsIntoSide(float reachRight, float reachBelow)
+    {
+        return reachRight <= reachBelow;
+    }
+    static Contact contactOf(const Box& runner, const Box& platform)
+    {
+        if (!overlap(runner, platform))
+        {
+            return Contact::None;
+        }
+        const float reachRight = runner.x + runner.width - platform.x;
+        const float reachBelow = runner.y + runner.height - platform.y;
+        return runsIntoSide(reachRight, reachBelow) ? Contact::Side : Contact::Top;
+    }
 
     // The height of the runner's bottom edge above its take-off after each update, one arc for each
     // number of updates the key is held, the last one a jump the runner ends by itself; each followed
@@ -79,6 +96,9 @@ public:
     static int maxHold();
     // The most updates any jump from standing takes to fall past the window's bottom.
     static int longestFlight();
+    // The most updates any jump from standing stays above its take-off line: by then a runner whose
+    // platform is still under it has landed on it again.
+    static int longestAirTime();
     // The world's speed once it has moved `distance` pixels further, if nothing slows it.
     static float speedAfter(float distance);
 

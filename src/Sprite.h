@@ -20,5 +20,18 @@ public:
     void move();
 
     // Overlap of two closed pixel boxes x .. x + w - 1, y .. y + h - 1: boxes that only abut do not overlap.
-    static bool collide(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2);
+    // Inline: the deciders' searches ask it for every box of every tick they try.
+    static bool collide(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2)
+    {
+        return x1 <= lastPixel(x2, w2) && y1 <= lastPixel(y2, h2) && x2 <= lastPixel(x1, w1) &&
+               y2 <= lastPixel(y1, h1);
+    }
+
+private:
+    // The last pixel column or row of a box. In double, because corner + size in float can round
+    // away a fraction that decides whether two boxes touch.
+    static double lastPixel(float corner, float size)
+    {
+        return static_cast<double>(corner) + size - 1;
+    }
 };
