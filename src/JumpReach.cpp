@@ -40,6 +40,9 @@ struct Stretch
     // The left edge of the predecessor's last obstacle, or with none the platform's lip: the first
     // thing a take-off must get past.
     float firstHurdle;
+    // How far the lowest obstacle on the predecessor stands above its top: a jump that is lower by
+    // the time it comes to the first hurdle has run into it.
+    float lowestOnPredecessor;
     float step;
     float runnerWidth;
     // A flight whose bottom gets this low is below every top by more than a tick's move: all it can
@@ -137,7 +140,7 @@ public:
         const float tick = predecessor.right - 1 - phase;
         firstTick = tick;
         lastTakeOff = lastTakeOffToSuccessor(tick);
-        const float reach = longestReachAbove(std::min(0.0f, -predecessor.top));
+        const float reach = longestReachAbove(std::max(std::min(0.0f, -predecessor.top), stretch.lowestOnPredecessor));
         for (float x = tick; x + stretch.runnerWidth > predecessor.left; x -= stretch.step)
         {
             const bool beforeHurdle = x + stretch.runnerWidth <= stretch.firstHurdle;
@@ -295,6 +298,7 @@ Stretch stretchOf(const Platform& predecessor, const Platform& platform, const s
     stretch.successor = Surface{successorLeft, std::numeric_limits<float>::max(), Player::MAX_JUMP_HEIGHT};
     stretch.goal = 0;
     float lastOnPredecessor = std::numeric_limits<float>::lowest();
+    stretch.lowestOnPredecessor = std::numeric_limits<float>::max();
     stretch.step = -speed;
     stretch.runnerWidth = static_cast<float>(runner.m_spriteW);
     for (const Obstacle& obstacle : obstacles)
@@ -311,6 +315,8 @@ Stretch stretchOf(const Platform& predecessor, const Platform& platform, const s
         if (onPredecessor)
         {
             lastOnPredecessor = std::max(lastOnPredecessor, left);
+            stretch.lowestOnPredecessor =
+                std::min(stretch.lowestOnPredecessor, static_cast<float>(al_get_bitmap_height(obstacle.m_image)));
         }
         else
         {
@@ -319,6 +325,10 @@ Stretch stretchOf(const Platform& predecessor, const Platform& platform, const s
     }
     const bool predecessorClear = lastOnPredecessor == std::numeric_limits<float>::lowest();
     stretch.firstHurdle = predecessorClear ? stretch.platform.left : lastOnPredecessor;
+    if (predecessorClear)
+    {
+        stretch.lowestOnPredecessor = std::numeric_limits<float>::lowest();
+    }
     stretch.floor = std::min(stretch.predecessor.top, stretch.platform.top) - RunnerSheets::JUMP_FRAME_HEIGHT -
                     stretch.step - MARGIN;
     return stretch;
