@@ -14,6 +14,10 @@
 
 namespace
 {
+// The most updates of flights one decision follows, over all the places ticks may fall: under a
+// millisecond. A stretch that needs more is taken for a trap, and its large obstacle left out, so
+// that no decision holds up a tick; the passable stretches of seeded runs need less but for a few.
+const long FLIGHT_UPDATE_BUDGET = 170000;
 // Take-offs are tried at every whole pixel of where the ticks may fall; obstacles are widened and
 // the lip moved by this much, so that a tick falling between two tried pixels cannot do worse.
 const float MARGIN = 1.0f;
@@ -88,13 +92,15 @@ Flight meet(const Stretch& stretch, const Surface& surface, float againstPlatfor
 
 // One jump from `x` on ground at height `ground`. The runner meets the platforms where they stood
 // before the tick's move and the obstacles where they stand after it, as the run screen's tick does.
-Flight fly(const Stretch& stretch, float x, float ground, const std::vector<float>& arc, float& landing)
+// Each update followed is taken from `budget`.
+Flight fly(const Stretch& stretch, float x, float ground, const std::vector<float>& arc, float& landing, long& budget)
 {
     const Surface& predecessor = stretch.predecessor;
     const Surface& platform = stretch.platform;
     const Surface& successor = stretch.successor;
     for (size_t k = 1; k <= arc.size(); ++k)
     {
+        --budget;
         const float bottom = ground + arc[k - 1];
         const float againstPlatforms = x + (k - 1) * stretch.step;
         landing = x + k * stretch.step;
@@ -130,7 +136,10 @@ Flight fly(const Stretch& stretch, float x, float ground, const std::vector<floa
 class Search
 {
 public:
-    Search(const Stretch& stretch, const std::vector<std::vector<float>>& arcs) : stretch(stretch), arcs(arcs) {}
+    Search(const Stretch& stretch, const std::vector<std::vector<float>>& arcs, long& budget)
+        : stretch(stretch), arcs(arcs), budget(budget)
+    {
+    }
 
     // Ticks fall every `step` pixels, `phase` before the predecessor's right end. The runner may
     // stand on any of them before the predecessor's last obstacle; past it, only where it lands.
@@ -160,6 +169,7 @@ public:
 private:
     const Stretch& stretch;
     const std::vector<std::vector<float>>& arcs;
+    long& budget;
     std::set<std::pair<bool, int>> landed;
     // Every tick stood at, on the platform or not, counted from `firstTick`: everything a jump from
     // there reaches has been tried once, and a run that comes to it goes on the same way from there.
@@ -170,7 +180,7 @@ private:
     float lastTakeOff = std::numeric_limits<float>::lowest();
 
     // Searched from the platform's end back, over the ticks past its last obstacle.
-    float lastTakeOffToSuccessor(float tick) const
+    float lastTakeOffToSuccessor(float tick)
     {
         const float onPlatform = std::floor((stretch.platform.right - 1 - tick) / stretch.step);
         for (float x = tick + onPlatform * stretch.step; x >= stretch.goal; x -= stretch.step)
@@ -178,7 +188,7 @@ private:
             for (const std::vector<float>& arc : arcs)
             {
                 float landing = 0;
-                if (fly(stretch, x, stretch.platform.top, arc, landing) == Flight::LandsOnSuccessor)
+                if (fly(stretch, x, stretch.platform.top, arc, landing, budget) == Flight::LandsOnSuccessor)
                 {
                     return x;
                 }
@@ -218,7 +228,11 @@ private:
         for (auto arc = arcs.rbegin(); arc != arcs.rend(); ++arc)
         {
             float landing = 0;
-            const Flight flight = fly(stretch, x, ground.top, *arc, landing);
+            if (budget <= 0)
+            {
+                return false;
+            }
+            const Flight flight = fly(stretch, x, ground.top, *arc, landing, budget);
             if (flight == Flight::LandsOnSuccessor)
             {
                 return true;
@@ -339,9 +353,10 @@ bool JumpReach::canPass(const Platform& predecessor, const Platform& platform, c
                         float speed)
 {
     const Stretch stretch = stretchOf(predecessor, platform, obstacles, speed);
+    long budget = FLIGHT_UPDATE_BUDGET;
     for (float phase = 0; phase < stretch.step; phase += MARGIN)
     {
-        Search search(stretch, RunnerModel::arcs());
+        Search search(stretch, RunnerModel::arcs(), budget);
         if (!search.passesAtPhase(phase))
         {
             return false;
