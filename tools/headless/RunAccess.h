@@ -21,6 +21,9 @@ public:
     IceSpike& icespike() { return screen.icespike; }
     bool& snowballActive() { return screen.snowballActive; }
     bool& icespikeActive() { return screen.icespikeActive; }
+    int& snowTimer() { return screen.snowTimer; }
+    // The flakes draw random numbers while it snows, so a replay puts them back too.
+    std::vector<Particle>& snowflakes() { return screen.snow.particles; }
 
     bool spikeAnnounced() const { return screen.icespikeActive; }
     bool spikeInWindow() const { return screen.icespikeActive && screen.icespike.m_position.x <= SCREEN_WIDTH; }
