@@ -33,8 +33,30 @@ uint32_t bitsOf(float value)
     return bits;
 }
 
-using StandingKey = std::tuple<uint32_t, uint32_t, uint32_t, int, int, size_t, const void*, int, uint32_t, uint32_t,
-                               uint32_t, bool>;
+// Two standing states with one key play on alike.
+struct StandingKey
+{
+    uint32_t markerX;
+    uint32_t runnerY;
+    uint32_t worldSpeed;
+    int runnerState;
+    int hitUpdates;
+    size_t obstacles;
+    const void* runnerImage;
+    int tick;
+    uint32_t ballX;
+    uint32_t ballY;
+    uint32_t spikeY;
+    bool hazardDone;
+
+    auto fields() const
+    {
+        return std::tie(markerX, runnerY, worldSpeed, runnerState, hitUpdates, obstacles, runnerImage, tick, ballX,
+                        ballY, spikeY, hazardDone);
+    }
+
+    bool operator<(const StandingKey& other) const { return fields() < other.fields(); }
+};
 
 // The number a seeded rand gives first on the run screen's next update is the snowfall's, then the
 // snowball's: the first seed that starts a snowball and nothing else on a fresh run.
@@ -69,6 +91,23 @@ int hitUpdates(const Player& runner)
 bool hasPassed(float left, int width, const Player& runner)
 {
     return left + width <= runner.m_position.x;
+}
+
+StandingKey keyOf(float markerX, const Player& runner, float worldSpeed, size_t obstacles, int tick,
+                  const SnowBall& ball, const IceSpike& spike, bool hazardDone)
+{
+    return StandingKey{bitsOf(markerX),
+                       bitsOf(runner.m_position.y),
+                       bitsOf(worldSpeed),
+                       runner.m_state,
+                       hitUpdates(runner),
+                       obstacles,
+                       runner.m_image,
+                       tick,
+                       bitsOf(ball.m_position.x),
+                       bitsOf(ball.m_position.y),
+                       bitsOf(spike.m_position.y),
+                       hazardDone};
 }
 }
 
@@ -129,7 +168,7 @@ PassSearch::PassSearch(GameScreen& screen)
 {
 }
 
-void PassSearch::restore(const State& state)
+PassSearch::Progress PassSearch::restore(const State& state)
 {
     RunAccess access(screen);
     screen.player = state.player;
@@ -143,26 +182,26 @@ void PassSearch::restore(const State& state)
     access.icespike() = state.hazards.icespike;
     access.snowballActive() = state.hazards.snowballActive;
     access.icespikeActive() = state.hazards.icespikeActive;
-    hazardDone = state.hazards.done;
-    hazardLeftOut = state.hazards.leftOut;
+    return state.hazards.progress;
 }
 
-PassSearch::State PassSearch::capture() const
+PassSearch::State PassSearch::capture(const Progress& progress) const
 {
     RunAccess access(screen);
-    const Hazards hazards{access.snowball(),       access.icespike(), access.snowballActive(),
-                          access.icespikeActive(), hazardDone,        hazardLeftOut};
+    const Hazards hazards{access.snowball(), access.icespike(), access.snowballActive(), access.icespikeActive(),
+                          progress};
     return State{screen.player, access.platforms(), access.obstacles(), Allegro::PLAYER_VELOCITY,
                  Allegro::PLAYER_ACCEL, marker, tick, hazards};
 }
 
 // Platforms leave only at the front and join only at the back, at the right edge.
-void PassSearch::step()
+void PassSearch::step(const Trial& trial, Progress& progress)
 {
     const std::vector<Platform>& platforms = RunAccess(screen).platforms();
     const size_t before = platforms.size();
+    const LevelHazard* tested = trial.tested;
     const bool ballStartsNow =
-        tested != nullptr && !withoutHazard && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
+        tested != nullptr && !trial.withoutHazard && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
     if (ballStartsNow)
     {
         srand(ballSeed);
@@ -173,21 +212,22 @@ void PassSearch::step()
     // The marker indexes a platform: it moves back by the number that left the front, the count
     // before the tick plus the one that joined less the count after it.
     marker -= before + joined - platforms.size();
-    keepTestedHazard();
+    keepTestedHazard(trial, progress);
     ++updateCount;
 }
 
 // Only the tested hazard stays in play, until it has passed the runner or left play.
-void PassSearch::keepTestedHazard()
+void PassSearch::keepTestedHazard(const Trial& trial, Progress& progress)
 {
     RunAccess access(screen);
+    const LevelHazard* tested = trial.tested;
     bool ball = false;
     bool spike = false;
-    if (tested != nullptr && !hazardDone && withoutHazard)
+    if (tested != nullptr && !progress.done && trial.withoutHazard)
     {
-        hazardDone = tick >= referenceDone;
+        progress.done = tick >= trial.referenceDone;
     }
-    else if (tested != nullptr && !hazardDone)
+    else if (tested != nullptr && !progress.done)
     {
         const Player& runner = screen.player;
         const SnowBall& snowball = access.snowball();
@@ -199,8 +239,8 @@ void PassSearch::keepTestedHazard()
                 !hasPassed(icespike.m_position.x, icespike.m_spriteW, runner);
         const bool ballDecidedNow = tested->kind == Hazard::Snowball && tick == tested->start;
         const bool spikeTakenOut = tested->kind == Hazard::IceSpike && !icespike.inPlay();
-        hazardLeftOut = hazardLeftOut || (ballDecidedNow && !access.snowballActive()) || spikeTakenOut;
-        hazardDone = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
+        progress.leftOut = progress.leftOut || (ballDecidedNow && !access.snowballActive()) || spikeTakenOut;
+        progress.done = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
     }
     access.clearHazards();
     access.snowballActive() = ball;
@@ -210,7 +250,7 @@ void PassSearch::keepTestedHazard()
 PassSearch::Hazards PassSearch::noHazards() const
 {
     RunAccess access(screen);
-    return Hazards{access.snowball(), access.icespike(), false, false, false, false};
+    return Hazards{access.snowball(), access.icespike(), false, false, Progress{false, false}};
 }
 
 // A side hit stops the world for good.
@@ -225,19 +265,20 @@ bool PassSearch::standOn(const State& placed, size_t under, State& standing)
     State start = placed;
     start.player = Player();
     start.player.m_position.y = placed.platforms[under].m_position.y - start.player.m_spriteH + 1;
-    restore(start);
+    Progress progress = restore(start);
+    const Trial untested{nullptr, false, 0};
     for (int settling = 0; settling < SETTLING_TICKS; ++settling)
     {
-        step();
+        step(untested, progress);
     }
-    standing = capture();
+    standing = capture(progress);
     return !failed() && screen.player.m_onGround;
 }
 
 // Keys are pressed between updates: the jump before the first, the release after `hold` of them.
-bool PassSearch::nextStanding(const State& from, int hold, State& landed)
+bool PassSearch::nextStanding(const State& from, int hold, const Trial& trial, State& landed)
 {
-    restore(from);
+    Progress progress = restore(from);
     if (hold != NO_JUMP)
     {
         screen.player.jump();
@@ -248,7 +289,7 @@ bool PassSearch::nextStanding(const State& from, int hold, State& landed)
     }
     for (int update = 1; update <= LONGEST_FLIGHT; ++update)
     {
-        step();
+        step(trial, progress);
         if (update == hold)
         {
             screen.player.cancelJump();
@@ -259,7 +300,7 @@ bool PassSearch::nextStanding(const State& from, int hold, State& landed)
         }
         if (screen.player.m_onGround)
         {
-            landed = capture();
+            landed = capture(progress);
             return true;
         }
     }
@@ -280,20 +321,18 @@ bool PassSearch::isPast(const State& state, const Stretch& stretch) const
 
 // Best first: the standing state furthest along the level is tried next, so an easy try ends after
 // a handful of flights and only a trap is searched to the end. A goal reached only because the run
-// screen left the snowball out ends no search: one with the ball in play may follow.
+// screen left the hazard out ends no search: one with the hazard in play may follow.
 template <typename Further, typename Reached>
-bool PassSearch::search(const State& start, Further further, Reached reached)
+Escape PassSearch::search(const State& start, const Trial& trial, Further further, Reached reached)
 {
     std::priority_queue<State, std::vector<State>, decltype(further)> open(further);
     std::set<StandingKey> seen;
-    foundLeftOut = false;
+    bool foundLeftOut = false;
     const auto visit = [&](const State& state) {
         const Hazards& hazards = state.hazards;
-        const StandingKey key{bitsOf(state.platforms[state.marker].m_position.x), bitsOf(state.player.m_position.y),
-                              bitsOf(state.velocity), state.player.m_state, hitUpdates(state.player),
-                              state.obstacles.size(), state.player.m_image, state.tick,
-                              bitsOf(hazards.snowball.m_position.x), bitsOf(hazards.snowball.m_position.y),
-                              bitsOf(hazards.icespike.m_position.y), hazards.done};
+        const StandingKey key =
+            keyOf(state.platforms[state.marker].m_position.x, state.player, state.velocity,
+                  state.obstacles.size(), state.tick, hazards.snowball, hazards.icespike, hazards.progress.done);
         if (seen.insert(key).second)
         {
             open.push(state);
@@ -304,10 +343,9 @@ bool PassSearch::search(const State& start, Further further, Reached reached)
     {
         const State current = open.top();
         open.pop();
-        if (reached(current) && !current.hazards.leftOut)
+        if (reached(current) && !current.hazards.progress.leftOut)
         {
-            foundLeftOut = false;
-            return true;
+            return Escape::InPlay;
         }
         if (reached(current))
         {
@@ -317,19 +355,18 @@ bool PassSearch::search(const State& start, Further further, Reached reached)
         for (int hold = NO_JUMP; hold <= MAX_HOLD; ++hold)
         {
             State landed;
-            if (nextStanding(current, hold, landed))
+            if (nextStanding(current, hold, trial, landed))
             {
                 visit(landed);
             }
         }
     }
-    return foundLeftOut;
+    return foundLeftOut ? Escape::LeftOut : Escape::None;
 }
 
 bool PassSearch::passes(const Stretch& stretch)
 {
     updateCount = 0;
-    tested = nullptr;
     tick = 0;
     srand(0);
     State start;
@@ -342,7 +379,9 @@ bool PassSearch::passes(const Stretch& stretch)
     const auto further = [this, &stretch](const State& a, const State& b) {
         return secondLeft(a, stretch) > secondLeft(b, stretch);
     };
-    return search(start, further, [this, &stretch](const State& state) { return isPast(state, stretch); });
+    const Trial untested{nullptr, false, 0};
+    const auto past = [this, &stretch](const State& state) { return isPast(state, stretch); };
+    return search(start, untested, further, past) != Escape::None;
 }
 
 // The level as it stands after the update of tick `at`, with the runner standing on the platform
@@ -417,7 +456,6 @@ Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
     const int earliest = std::max(decided - LONGEST_LOOKBACK, ball ? 0 : hazard.start + 1);
     for (int at = decided - 1; at >= earliest; --at)
     {
-        tested = nullptr;
         State start;
         if (!standingAt(level, at, start))
         {
@@ -430,19 +468,15 @@ Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
             start.hazards.icespike = steeredSpike(level, hazard, at, centre);
             start.hazards.icespikeActive = true;
         }
-        tested = &hazard;
-        const Escape escape = searchEscape(start);
+        const Escape escape = searchEscape(start, Trial{&hazard, false, 0});
         if (escape != Escape::None)
         {
             return escape;
         }
-        withoutHazard = true;
-        referenceDone = passingTick(level, start);
         State bare = start;
         bare.hazards.icespikeActive = false;
-        const bool escapedWithout = searchEscape(bare) != Escape::None;
-        withoutHazard = false;
-        tested = nullptr;
+        const Trial without{&hazard, true, passingTick(level, hazard, start)};
+        const bool escapedWithout = searchEscape(bare, without) != Escape::None;
         if (escapedWithout)
         {
             return Escape::None;
@@ -451,31 +485,26 @@ Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
     return Escape::NotSearched;
 }
 
-Escape PassSearch::searchEscape(const State& start)
+Escape PassSearch::searchEscape(const State& start, const Trial& trial)
 {
     srand(0);
     const auto further = [](const State& a, const State& b) { return a.tick < b.tick; };
-    const bool escaped = search(start, further, [](const State& state) { return state.hazards.done; });
-    if (!escaped)
-    {
-        return Escape::None;
-    }
-    return foundLeftOut ? Escape::LeftOut : Escape::InPlay;
+    return search(start, trial, further, [](const State& state) { return state.hazards.progress.done; });
 }
 
 // The first tick after which the tested hazard, flying at the recorded speeds, is past the runner;
 // a snowball that falls out of the window earlier is taken as passing all the same.
-int PassSearch::passingTick(const Level& level, const State& start) const
+int PassSearch::passingTick(const Level& level, const LevelHazard& hazard, const State& start) const
 {
     const float worldSpeed = Allegro::PLAYER_VELOCITY;
     SnowBall ball = start.hazards.snowball;
     IceSpike spike = start.hazards.icespike;
-    const bool isBall = tested->kind == Hazard::Snowball;
+    const bool isBall = hazard.kind == Hazard::Snowball;
     if (isBall)
     {
         ball.init();
     }
-    int t = isBall ? tested->start : start.tick + 1;
+    int t = isBall ? hazard.start : start.tick + 1;
     for (; t + 1 < static_cast<int>(level.ticks.size()); ++t)
     {
         Allegro::PLAYER_VELOCITY = level.ticks[t].velocity;

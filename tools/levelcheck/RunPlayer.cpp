@@ -21,6 +21,9 @@ const int LOOKAHEAD_TICKS = 60;
 // screen shows ahead at top speed.
 const int NEAR_TICKS = 90;
 const int FAR_TICKS = 180;
+// The player waits until the last tick that leaves an escape, where a player seeing what comes would
+// jump earlier: the search starts from the first tick it waited there, up to this much earlier.
+const int WAITING_SLACK = 30;
 // The moments kept behind the furthest end, enough to search from the farthest start.
 const int KEPT_TICKS = FAR_TICKS + LONGEST_FLIGHT;
 const int UNLIMITED = std::numeric_limits<int>::max();
@@ -310,17 +313,21 @@ bool RunPlayer::escapes(const Moment& start, int past, const Trial& trial, Path&
     return search(path, past + 1, UNLIMITED, trial) == Outcome::Reached;
 }
 
-// The latest moment the path stands at or before `at`, or its first.
+// The latest moment the path stands at or before `at`, moved back over the ticks it waited there
+// before, or its first moment.
 const RunPlayer::Moment& RunPlayer::standingBefore(const Path& path, int at) const
 {
-    for (auto node = path.rbegin(); node != path.rend(); ++node)
+    size_t index = path.size() - 1;
+    while (index > 0 && path[index].moment.tick > at)
     {
-        if (node->moment.tick <= at)
-        {
-            return node->moment;
-        }
+        --index;
     }
-    return path.front().moment;
+    while (index > 0 && path[index - 1].moment.tick == path[index].moment.tick - 1 &&
+           path[index - 1].moment.tick >= at - WAITING_SLACK)
+    {
+        --index;
+    }
+    return path[index].moment;
 }
 
 Cause RunPlayer::causeOf(const Moment& start, int failure)
@@ -395,7 +402,9 @@ RunPlayer::Moment RunPlayer::revivedPast(const Moment& from, int failure)
     return capture();
 }
 
-// The moments before the escape's start stay, so that a failure soon after is searched from as far back.
+// The player goes on along the escape; the moments before it stay, so that a failure soon after is
+// searched from as far back. Only the last moment is left to search from: the rest of the way is
+// the one found, and a search over its other plays would meet the same failure again.
 RunPlayer::Path RunPlayer::joined(const Path& before, Path escape)
 {
     const int start = escape.front().moment.tick;
@@ -405,6 +414,10 @@ RunPlayer::Path RunPlayer::joined(const Path& before, Path escape)
         {
             escape.push_front(*node);
         }
+    }
+    for (size_t i = 0; i + 1 < escape.size(); ++i)
+    {
+        escape[i].nextAction = MAX_HOLD + 1;
     }
     return escape;
 }
