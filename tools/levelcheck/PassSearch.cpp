@@ -1,11 +1,10 @@
 #include "PassSearch.h"
 
 #include "RunAccess.h"
+#include "StateBits.h"
 #include "allegro.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <queue>
 #include <set>
@@ -13,25 +12,15 @@
 
 namespace
 {
-// A try that has not landed after this many updates has fallen out of the world.
-const int LONGEST_FLIGHT = 300;
 // A runner put with its bottom row on a platform's top row lands on its first update.
 const int SETTLING_TICKS = 1;
 // Platforms after the second one that are put in place, so that none is drawn at random.
 const size_t PLATFORMS_AFTER_SECOND = 2;
-const int NO_JUMP = -1;
 // How far before the hazard is decided the runner may be put standing.
 const int LONGEST_LOOKBACK = 120;
 // Ticks recorded past the start of a hazard search, so that every platform it meets is the level's.
 const int SEARCH_TICKS = 600;
 const size_t NOT_UNDER = static_cast<size_t>(-1);
-
-uint32_t bitsOf(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // Two standing states with one key play on alike.
 struct StandingKey
@@ -68,23 +57,16 @@ unsigned seedStartingABall()
     for (unsigned seed = 1;; ++seed)
     {
         access.clearHazards();
-        access.snowball().m_position = Vector(0, 0);
+        access.markBallUnstarted();
         const std::vector<Platform> platforms = access.platforms();
         srand(seed);
         probe.update();
-        const bool ballStarted = access.snowballActive() || access.snowball().m_position.x == SCREEN_WIDTH;
-        if (ballStarted && !access.icespikeActive() && !access.snowing())
+        if (access.ballStarted() && !access.icespikeActive() && !access.snowing())
         {
             return seed;
         }
         access.platforms() = platforms;
     }
-}
-
-// The runner's animation changes nothing but its picture, except that it times the end of a hit.
-int hitUpdates(const Player& runner)
-{
-    return runner.m_state == Player::PLAYER_HIT ? runner.m_animationFrameCount : 0;
 }
 
 // The last pixel column of a hazard is left of the runner's first: it can no longer touch it.

@@ -46,6 +46,10 @@ class PassSearch
 {
 public:
     static const int MAX_HOLD = 16;
+    // The try that does not jump.
+    static const int NO_JUMP = -1;
+    // A try that has not landed after this many updates has fallen out of the world.
+    static const int LONGEST_FLIGHT = 300;
 
     explicit PassSearch(GameScreen& screen);
 

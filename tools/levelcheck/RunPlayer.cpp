@@ -1,20 +1,21 @@
 #include "RunPlayer.h"
 
 #include "Game.h"
+#include "PassSearch.h"
 #include "RunAccess.h"
+#include "StateBits.h"
 #include "allegro.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <unordered_set>
 
 namespace
 {
-const int NO_JUMP = -1;
-// A try that has not landed after this many updates has fallen out of the world.
-const int LONGEST_FLIGHT = 300;
+const int NO_JUMP = PassSearch::NO_JUMP;
+const int LONGEST_FLIGHT = PassSearch::LONGEST_FLIGHT;
+const int MAX_HOLD = PassSearch::MAX_HOLD;
 // The player backs off this far before the furthest end met before it searches the failure whole.
 const int LOOKAHEAD_TICKS = 60;
 // A failure is unfair when no play from standing this long before it gets past it: about what the
@@ -27,18 +28,6 @@ const int WAITING_SLACK = 30;
 // The moments kept behind the furthest end, enough to search from the farthest start.
 const int KEPT_TICKS = FAR_TICKS + LONGEST_FLIGHT;
 const int UNLIMITED = std::numeric_limits<int>::max();
-// The recording runner's trick: floating far above the window, out of reach of everything.
-const float GHOST_Y = -1000.0f;
-// A ball not in play is put here, so that a start the game leaves out shows as a ball at its starting place.
-const Vector BALL_NOT_STARTED(-1, -1);
-
-uint32_t bitsOf(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 // FNV-1a over the words of a standing moment: two moments with one key play on alike.
 class KeyHash
 {
@@ -59,12 +48,6 @@ private:
     static const uint64_t PRIME = 1099511628211ull;
     uint64_t hash = 14695981039346656037ull;
 };
-
-// The runner's animation changes nothing but its picture, except that it times the end of a hit.
-int hitUpdates(const Player& runner)
-{
-    return runner.m_state == Player::PLAYER_HIT ? runner.m_animationFrameCount : 0;
-}
 
 bool hitThisUpdate(const Player& runner)
 {
@@ -110,10 +93,7 @@ bool RunPlayer::step(const Trial& trial)
     const bool ballWasInPlay = access.snowballActive();
     const bool spikeWasActive = access.icespikeActive();
     const bool spikeWasInPlay = spikeWasActive && access.icespike().inPlay();
-    if (!ballWasInPlay)
-    {
-        access.snowball().m_position = BALL_NOT_STARTED;
-    }
+    access.markBallUnstarted();
     const float speedBefore = Allegro::PLAYER_VELOCITY;
     screen.update();
     access.countDrawnFrame();
@@ -130,8 +110,7 @@ bool RunPlayer::step(const Trial& trial)
 void RunPlayer::countHazards(bool ballWasInPlay, bool spikeWasActive, bool spikeWasInPlay)
 {
     RunAccess access(screen);
-    const bool ballStarted = access.snowballActive() || access.snowball().m_position.x == SCREEN_WIDTH;
-    if (!ballWasInPlay && ballStarted)
+    if (!ballWasInPlay && access.ballStarted())
     {
         ++balls.met;
         balls.leftOut += access.snowballActive() ? 0 : 1;
@@ -350,14 +329,6 @@ Cause RunPlayer::causeOf(const Moment& start, int failure)
     return Cause::BothHazards;
 }
 
-void RunPlayer::floatAbove()
-{
-    Player& runner = screen.player;
-    runner.m_position.y = GHOST_Y;
-    runner.m_velocity = Vector(0, 0);
-    runner.m_onGround = true;
-}
-
 // A fresh runner put with its bottom row on the top row of the platform under it, with the
 // hazards in play taken out, lands on its first update.
 bool RunPlayer::standUnderRunner()
@@ -396,7 +367,7 @@ RunPlayer::Moment RunPlayer::revivedPast(const Moment& from, int failure)
     const Trial ghost{true, false, false};
     while (tick <= failure || !standUnderRunner())
     {
-        floatAbove();
+        RunAccess(screen).floatRunnerAbove();
         step(ghost);
     }
     return capture();

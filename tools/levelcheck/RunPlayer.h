@@ -65,8 +65,6 @@ struct RunRecord
 class RunPlayer
 {
 public:
-    static const int MAX_HOLD = 16;
-
     explicit RunPlayer(GameScreen& screen);
 
     RunRecord play(unsigned seed, int ticks);
@@ -148,7 +146,6 @@ private:
     const Moment& standingBefore(const Path& path, int tick) const;
     Cause causeOf(const Moment& start, int failure);
     Moment revivedPast(const Moment& from, int failure);
-    void floatAbove();
     bool standUnderRunner();
     void trim(Path& path) const;
     static Path joined(const Path& before, Path escape);
