@@ -221,6 +221,8 @@ uint64_t RunPlayer::keyOf(const Moment& moment) const
         .add(runner.m_state)
         .add(hitUpdates(runner))
         .add(reinterpret_cast<uintptr_t>(runner.m_image))
+        .add(runner.m_spriteH)
+        .add(runner.m_jumping)
         .add(bitsOf(moment.velocity))
         .add(moment.platforms.size())
         .add(bitsOf(moment.platforms.front().m_position.x))
