@@ -5,6 +5,7 @@
 #include "GameContent.h"
 #include "HazardEscape.h"
 #include "JumpReach.h"
+#include "RunnerModel.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_font.h>
@@ -311,7 +312,7 @@ bool GameScreen::leavesWayPast(size_t newest, const Obstacle& candidate) const
     standing.insert(standing.end(), obstacles.begin(), obstacles.end());
     // Judged at the speed the world will have when the runner gets to the end of the predecessor.
     const float toPredecessorEnd = predecessor.m_position.x + predecessor.width() - player.m_position.x;
-    return JumpReach::canPass(predecessor, platform, standing, JumpReach::speedAfter(toPredecessorEnd));
+    return JumpReach::canPass(predecessor, platform, standing, RunnerModel::speedAfter(toPredecessorEnd));
 }
 
 // About one attempt per 2500 px of scrolling: a chance of |speed| / 2500 per tick. A stopped

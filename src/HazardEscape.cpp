@@ -1,11 +1,10 @@
 #include "HazardEscape.h"
 
-#include "GameContent.h"
 #include "IceSpike.h"
-#include "JumpReach.h"
 #include "Obstacle.h"
 #include "Platform.h"
 #include "Player.h"
+#include "RunnerModel.h"
 #include "RunnerSheets.h"
 #include "SnowBall.h"
 #include "allegro.h"
@@ -14,48 +13,8 @@
 
 namespace
 {
-struct Box
-{
-    float x;
-    float y;
-    float width;
-    float height;
-};
-
-bool overlap(const Box& a, const Box& b)
-{
-    return Sprite::collide(a.x, a.y, a.width, a.height, b.x, b.y, b.width, b.height);
-}
-
-enum class Contact
-{
-    None,
-    Top,
-    Side
-};
-
-// What the run screen's pass finds, as the runner's own platform test does: a box that reaches
-// further into the platform sideways than from above has run into its side.
-Contact contactOf(const Box& runner, const Box& platform)
-{
-    if (!overlap(runner, platform))
-    {
-        return Contact::None;
-    }
-    const float reachRight = runner.x + runner.width - platform.x;
-    const float reachBelow = runner.y + runner.height - platform.y;
-    return reachRight <= reachBelow ? Contact::Side : Contact::Top;
-}
-
-size_t longestArc(const std::vector<std::vector<float>>& arcs)
-{
-    size_t longest = 0;
-    for (const std::vector<float>& arc : arcs)
-    {
-        longest = std::max(longest, arc.size());
-    }
-    return longest;
-}
+using Box = RunnerModel::Box;
+using Contact = RunnerModel::Contact;
 
 class Search
 {
@@ -101,9 +60,9 @@ public:
         }
         if (runner.m_onGround)
         {
-            return flies(0, now, JumpReach::arcs().front());
+            return flies(0, now, RunnerModel::arcs().front());
         }
-        for (const std::vector<float>& arc : JumpReach::arcsFrom(runner))
+        for (const std::vector<float>& arc : RunnerModel::arcsFrom(runner))
         {
             if (flies(0, now, arc))
             {
@@ -129,25 +88,19 @@ private:
     Search(const Player& runner, const std::vector<Platform>& platforms)
         : runner(runner),
           platforms(platforms),
-          running{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_RUN) / RunnerSheets::RUN_FRAMES),
-                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_RUN))},
-          jumping{static_cast<float>(al_get_bitmap_width(GameContent::BMP_GAME_PLAYER_JUMP) / RunnerSheets::JUMP_FRAMES),
-                  static_cast<float>(al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP))},
-          column(std::max({running.width, jumping.width, static_cast<float>(runner.m_spriteW)}))
+          column(std::max(static_cast<float>(RunnerSheets::FRAME_WIDTH), static_cast<float>(runner.m_spriteW)))
     {
     }
 
     const Player& runner;
     std::vector<Platform> platforms;
-    const Frame running;
-    const Frame jumping;
+    static constexpr Frame running{RunnerSheets::FRAME_WIDTH, RunnerSheets::RUN_FRAME_HEIGHT};
+    static constexpr Frame jumping{RunnerSheets::FRAME_WIDTH, RunnerSheets::JUMP_FRAME_HEIGHT};
     // The first tick from which the hazard can no longer touch the runner, and the last tick followed.
     int passedTick = 0;
-    const int longestFlight = static_cast<int>(longestArc(JumpReach::arcs()));
+    const int longestFlight = RunnerModel::longestFlight();
     int lastTick = 0;
-    // The world speed of each tick from now, as the update of a runner held on its feet speeds it up.
-    std::vector<float> speeds{Allegro::PLAYER_VELOCITY};
-    Player probe;
+    RunnerModel::SpeedForecast speeds{Allegro::PLAYER_VELOCITY};
     std::vector<Box> hazardBoxes;
     // Where each tick's pass meets the platforms in the runner's column, and where the obstacles in
     // it stand when they are tested.
@@ -162,11 +115,11 @@ private:
     // The ball's box at each tick's runner test, bounced by the platforms as the pass does.
     void followBall(SnowBall ball)
     {
-        const float worldSpeed = Allegro::PLAYER_VELOCITY;
+        const RunnerModel::KeptWorldSpeed kept;
         std::vector<Platform> moving = platforms;
         for (int tick = 0;; ++tick)
         {
-            Allegro::PLAYER_VELOCITY = speedAt(tick);
+            Allegro::PLAYER_VELOCITY = speeds.at(tick);
             ball.update();
             if (follows(tick, Box{ball.m_position.x, ball.m_position.y, static_cast<float>(ball.m_spriteW),
                                   static_cast<float>(ball.m_spriteH)}))
@@ -182,16 +135,15 @@ private:
                 platform.update();
             }
         }
-        Allegro::PLAYER_VELOCITY = worldSpeed;
     }
 
     // The spike's box at each tick's runner test: nothing steers it once it is in the window.
     void followSpike(IceSpike spike)
     {
-        const float worldSpeed = Allegro::PLAYER_VELOCITY;
+        const RunnerModel::KeptWorldSpeed kept;
         for (int tick = 0;; ++tick)
         {
-            Allegro::PLAYER_VELOCITY = speedAt(tick);
+            Allegro::PLAYER_VELOCITY = speeds.at(tick);
             spike.fly();
             if (follows(tick, Box{spike.m_position.x, spike.m_position.y, static_cast<float>(spike.m_spriteW),
                                   static_cast<float>(spike.m_spriteH)}))
@@ -199,35 +151,19 @@ private:
                 break;
             }
         }
-        Allegro::PLAYER_VELOCITY = worldSpeed;
     }
 
     // Notes the hazard's box of this tick; true once it has passed the runner or left the window.
     bool follows(int tick, const Box& box)
     {
         hazardBoxes.push_back(box);
-        const Box window{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-        if (!overlap(box, window) || box.x + box.width <= runner.m_position.x)
+        if (RunnerModel::hasPassed(box, runner.m_position.x))
         {
             passedTick = tick;
             lastTick = passedTick + longestFlight;
             return true;
         }
         return false;
-    }
-
-    float speedAt(int tick)
-    {
-        while (static_cast<int>(speeds.size()) <= tick)
-        {
-            const float worldSpeed = Allegro::PLAYER_VELOCITY;
-            Allegro::PLAYER_VELOCITY = speeds.back();
-            probe.m_onGround = true;
-            probe.update();
-            speeds.push_back(Allegro::PLAYER_VELOCITY);
-            Allegro::PLAYER_VELOCITY = worldSpeed;
-        }
-        return speeds[tick];
     }
 
     // Only what comes into the runner's column is kept: nothing else can touch it.
@@ -238,7 +174,7 @@ private:
         std::vector<Box> obstaclesNow = boxesOf(obstacles);
         for (int tick = 0; tick <= lastTick; ++tick)
         {
-            const float speed = speedAt(tick);
+            const float speed = speeds.at(tick);
             platformBoxes.emplace_back();
             for (size_t index = 0; index < platformsNow.size(); ++index)
             {
@@ -287,7 +223,7 @@ private:
 
     bool inColumn(const Box& box) const
     {
-        return overlap(box, Box{runner.m_position.x, box.y, column, box.height});
+        return RunnerModel::overlap(box, Box{runner.m_position.x, box.y, column, box.height});
     }
 
     // A tick is quiet when the hazard and every obstacle are out of the runner's column and the
@@ -316,21 +252,15 @@ private:
         return Box{runner.m_position.x, top, frame.width, frame.height};
     }
 
-    // Standing is touching: the runner's bottom row lies in the platform's top row.
-    float standingTop(size_t platform) const
-    {
-        return platforms[platform].m_position.y - running.height + 1;
-    }
-
     bool hitsSomething(int tick, const Box& box) const
     {
-        if (tick <= passedTick && overlap(box, hazardBoxes[tick]))
+        if (tick <= passedTick && RunnerModel::overlap(box, hazardBoxes[tick]))
         {
             return true;
         }
         for (const Box& obstacle : obstacleBoxes[tick])
         {
-            if (overlap(box, obstacle))
+            if (RunnerModel::overlap(box, obstacle))
             {
                 return true;
             }
@@ -343,7 +273,7 @@ private:
     {
         for (const PlacedPlatform& placed : platformBoxes[tick])
         {
-            const Contact contact = contactOf(box, placed.box);
+            const Contact contact = RunnerModel::contactOf(box, placed.box);
             if (contact != Contact::None)
             {
                 platform = placed.index;
@@ -362,7 +292,7 @@ private:
             return false;
         }
         visited[state] = true;
-        const float top = standingTop(platform);
+        const float top = RunnerModel::standingTop(platforms[platform].m_position.y);
         const Box box = runnerBox(top, running);
         if (hitsSomething(tick, box))
         {
@@ -380,9 +310,8 @@ private:
         {
             return false;
         }
-        // A jump puts the taller jump frame's bottom on the platform's top edge.
-        const Box takeOff = runnerBox(platforms[platform].m_position.y - jumping.height, jumping);
-        const std::vector<std::vector<float>>& arcs = JumpReach::arcs();
+        const Box takeOff = runnerBox(RunnerModel::takeOffTop(platforms[platform].m_position.y), jumping);
+        const std::vector<std::vector<float>>& arcs = RunnerModel::arcs();
         for (auto arc = arcs.rbegin(); arc != arcs.rend(); ++arc)
         {
             if (flies(tick, takeOff, *arc))
@@ -406,7 +335,7 @@ private:
         {
             return touched == platform && standsFrom(tick, platform);
         }
-        return !hitsSomething(tick, box) && flies(tick, box, JumpReach::arcs().front());
+        return !hitsSomething(tick, box) && flies(tick, box, RunnerModel::arcs().front());
     }
 
     // A flight whose box at tick `from` is `start`: after each further update the box is as high

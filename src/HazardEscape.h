@@ -11,7 +11,7 @@ class SnowBall;
 // Decides whether some play escapes a snowball that would start now, or an ice spike that comes in
 // now, from the runner's state, the platforms and obstacles in the window and the hazard's own path,
 // which nothing but the platforms steers (a spike flies straight) until it has passed the runner or
-// left the window. The runner's plays are waiting and the jumps JumpReach knows, taken from any
+// left the window. The runner's plays are waiting and the jumps of the runner's model, taken from any
 // standing tick. A try that touches an obstacle, runs into a platform's side or underside or falls
 // out of the window fails, so a doubtful hazard counts as one no play escapes.
 class HazardEscape

@@ -3,6 +3,7 @@
 #include "Obstacle.h"
 #include "Platform.h"
 #include "Player.h"
+#include "RunnerModel.h"
 #include "allegro.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@
 
 namespace
 {
-// An arc is followed until the runner has fallen this far below its take-off.
-const float DEEPEST_FALL = SCREEN_HEIGHT / 2.0f;
 // Take-offs are tried at every whole pixel of where the ticks may fall; obstacles are widened and
 // the lip moved by this much, so that a tick falling between two tried pixels cannot do worse.
 const float MARGIN = 1.0f;
@@ -76,7 +75,7 @@ Flight meet(const Stretch& stretch, const Surface& surface, float againstPlatfor
             Flight landing)
 {
     const float reachRight = againstPlatforms + stretch.runnerWidth - surface.left;
-    const bool intoSide = reachRight - MARGIN <= surface.top - bottom;
+    const bool intoSide = RunnerModel::runsIntoSide(reachRight - MARGIN, surface.top - bottom);
     return intoSide || !falling ? Flight::Fails : landing;
 }
 
@@ -307,79 +306,11 @@ bool JumpReach::canPass(const Platform& predecessor, const Platform& platform, c
     const Stretch stretch = stretchOf(predecessor, platform, obstacles, speed);
     for (float phase = 0; phase < stretch.step; phase += MARGIN)
     {
-        Search search(stretch, arcs());
+        Search search(stretch, RunnerModel::arcs());
         if (!search.passesAtPhase(phase))
         {
             return false;
         }
     }
     return true;
-}
-
-// The world speeds up in the runner's update; a runner held on its feet shows by how much.
-float JumpReach::speedAfter(float distance)
-{
-    const float worldSpeed = Allegro::PLAYER_VELOCITY;
-    Player runner;
-    for (float moved = 0; moved < distance && Allegro::PLAYER_VELOCITY < 0; moved -= Allegro::PLAYER_VELOCITY)
-    {
-        runner.m_onGround = true;
-        runner.update();
-    }
-    const float reached = Allegro::PLAYER_VELOCITY;
-    Allegro::PLAYER_VELOCITY = worldSpeed;
-    return reached;
-}
-
-// The runner as jump() leaves it, without the sound: rising, its jump frame's bottom on the
-// take-off line.
-const std::vector<std::vector<float>>& JumpReach::arcs()
-{
-    static const std::vector<std::vector<float>> all = [] {
-        Player runner;
-        runner.m_position.y = 0;
-        runner.m_jumpY0 = 0;
-        runner.m_jumping = true;
-        return arcsFrom(runner);
-    }();
-    return all;
-}
-
-// Holding on past the update where the runner ends the jump by itself changes nothing.
-std::vector<std::vector<float>> JumpReach::arcsFrom(const Player& runner)
-{
-    std::vector<std::vector<float>> made{arcOfHold(runner, 0)};
-    for (int hold = 1; arcOfHold(runner, hold) != made.back(); ++hold)
-    {
-        made.push_back(arcOfHold(runner, hold));
-    }
-    return made;
-}
-
-// Followed from a copy moved up by whole pixels to the window's top, so that its fall never reaches
-// the bottom edge, where the update would end the run. The world's speed-up in the runner's update
-// is undone afterwards.
-std::vector<float> JumpReach::arcOfHold(Player runner, int hold)
-{
-    const float worldSpeed = Allegro::PLAYER_VELOCITY;
-    const int lift = static_cast<int>(runner.m_position.y);
-    runner.m_position.y -= lift;
-    runner.m_jumpY0 -= lift;
-    const float start = runner.m_position.y;
-    if (hold == 0)
-    {
-        runner.cancelJump();
-    }
-    std::vector<float> arc;
-    for (int update = 1; start - runner.m_position.y > -DEEPEST_FALL; ++update)
-    {
-        runner.update();
-        if (update == hold)
-        {
-            runner.cancelJump();
-        }
-        arc.push_back(start - runner.m_position.y);
-    }
-    Allegro::PLAYER_VELOCITY = worldSpeed;
-    return arc;
 }

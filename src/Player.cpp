@@ -5,6 +5,7 @@
 #include "GameContent.h"
 #include "Obstacle.h"
 #include "Platform.h"
+#include "RunnerModel.h"
 #include "RunnerSheets.h"
 #include "allegro.h"
 
@@ -120,10 +121,7 @@ void Player::jump()
     {
         return;
     }
-    // Puts the bottom of the taller jump frame exactly on the platform's top edge.
-    const int lift = al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_JUMP) -
-                     al_get_bitmap_height(GameContent::BMP_GAME_PLAYER_RUN) + 1;
-    m_position.y -= lift;
+    m_position.y -= RunnerModel::TAKE_OFF_LIFT;
     m_jumpY0 = static_cast<int>(m_position.y);
     m_jumping = true;
     m_onGround = false;
@@ -163,14 +161,16 @@ void Player::takeHit()
 bool Player::collide(Platform p)
 {
     const int tileHeight = p.tileHeight();
-    if (!Sprite::collide(m_position.x, m_position.y, m_spriteW, m_spriteH,
-                         p.m_position.x, p.m_position.y, p.width(), tileHeight))
+    const RunnerModel::Box runner{m_position.x, m_position.y, static_cast<float>(m_spriteW),
+                                  static_cast<float>(m_spriteH)};
+    const RunnerModel::Box platform{p.m_position.x, p.m_position.y, static_cast<float>(p.width()),
+                                    static_cast<float>(tileHeight)};
+    const RunnerModel::Contact contact = RunnerModel::contactOf(runner, platform);
+    if (contact == RunnerModel::Contact::None)
     {
         return false;
     }
-    const float reachRight = (m_position.x + m_spriteW) - p.m_position.x;
-    const float reachBelow = (m_position.y + m_spriteH) - p.m_position.y;
-    if (reachRight <= reachBelow)
+    if (contact == RunnerModel::Contact::Side)
     {
         runIntoSide(p);
         return false;

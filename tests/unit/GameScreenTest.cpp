@@ -841,10 +841,6 @@ TEST_F(RunScreenTest, SnowKeepsThreeHundredFlakesAfterEveryTick)
     EXPECT_NE(snow().particles[0].position.x, firstFlake.x);
 }
 
-// The stream's rules after every tick of long runs at every speed: never empty, ordered with
-// gaps of at least 80 px, no platform more than a jump above the one before it nor above the
-// highest top a standing runner fits under. A successor joins
-// at x = 1280 once its predecessor's right end is at or left of 1200 after the pass.
 // The benchmarks and the level checker play copies of a run: a copy's platforms, obstacles and
 // runner are its own, so playing it leaves the original where it was.
 TEST_F(RunScreenTest, PlayingACopyLeavesTheOriginalAsItWas)
@@ -879,6 +875,10 @@ TEST_F(RunScreenTest, PlayingACopyLeavesTheOriginalAsItWas)
     EXPECT_NE(copy.player.m_position.y, runnerBefore.y) << "the copy's runner should have moved";
 }
 
+// The stream's rules after every tick of long runs at every speed: never empty, ordered with
+// gaps of at least 80 px, no platform more than a jump above the one before it nor above the
+// highest top a standing runner fits under. A successor joins at
+// x = 1280 once its predecessor's right end is at or left of 1200 after the pass.
 TEST_F(RunScreenTest, PlatformStreamKeepsItsShapeOverALongRun)
 {
     for (unsigned seed : {5u, 77u, 901u})
