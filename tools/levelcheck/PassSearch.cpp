@@ -1,6 +1,7 @@
 #include "PassSearch.h"
 
 #include "RunAccess.h"
+#include "RunnerModel.h"
 #include "StateBits.h"
 #include "allegro.h"
 
@@ -146,6 +147,7 @@ bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFi
 
 PassSearch::PassSearch(GameScreen& screen)
     : screen(screen),
+      maxHold(RunnerModel::maxHold()),
       ballSeed(seedStartingABall())
 {
 }
@@ -246,7 +248,7 @@ bool PassSearch::standOn(const State& placed, size_t under, State& standing)
 {
     State start = placed;
     start.player = Player();
-    start.player.m_position.y = placed.platforms[under].m_position.y - start.player.m_spriteH + 1;
+    start.player.m_position.y = RunnerModel::standingTop(placed.platforms[under].m_position.y);
     Progress progress = restore(start);
     const Trial untested{nullptr, false, 0};
     for (int settling = 0; settling < SETTLING_TICKS; ++settling)
@@ -334,7 +336,7 @@ Escape PassSearch::search(const State& start, const Trial& trial, Further furthe
             foundLeftOut = true;
             continue;
         }
-        for (int hold = NO_JUMP; hold <= MAX_HOLD; ++hold)
+        for (int hold = NO_JUMP; hold <= maxHold; ++hold)
         {
             State landed;
             if (nextStanding(current, hold, trial, landed))
@@ -411,7 +413,7 @@ bool PassSearch::standingAt(const Level& level, int at, State& standing)
 // recorded speeds.
 IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard, int to, float runnerCentre) const
 {
-    const float worldSpeed = Allegro::PLAYER_VELOCITY;
+    const RunnerModel::KeptWorldSpeed kept;
     IceSpike spike = RunAccess(screen).icespike();
     spike.init();
     spike.m_position.y = hazard.launchY;
@@ -420,7 +422,6 @@ IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard,
         Allegro::PLAYER_VELOCITY = level.ticks[t].velocity;
         spike.update(runnerCentre);
     }
-    Allegro::PLAYER_VELOCITY = worldSpeed;
     return spike;
 }
 
@@ -478,7 +479,7 @@ Escape PassSearch::searchEscape(const State& start, const Trial& trial)
 // a snowball that falls out of the window earlier is taken as passing all the same.
 int PassSearch::passingTick(const Level& level, const LevelHazard& hazard, const State& start) const
 {
-    const float worldSpeed = Allegro::PLAYER_VELOCITY;
+    const RunnerModel::KeptWorldSpeed kept;
     SnowBall ball = start.hazards.snowball;
     IceSpike spike = start.hazards.icespike;
     const bool isBall = hazard.kind == Hazard::Snowball;
@@ -499,6 +500,5 @@ int PassSearch::passingTick(const Level& level, const LevelHazard& hazard, const
             break;
         }
     }
-    Allegro::PLAYER_VELOCITY = worldSpeed;
     return t;
 }

@@ -41,11 +41,11 @@ enum class Escape
 };
 
 // Decides by search over the run screen's own update whether some play passes a stretch or escapes
-// a hazard: from every standing tick the runner may wait or jump and let go after 0 to MAX_HOLD updates.
+// a hazard: from every standing tick the runner may wait or jump and let go after 0 to the runner
+// model's longest hold of updates.
 class PassSearch
 {
 public:
-    static const int MAX_HOLD = 16;
     // The try that does not jump.
     static const int NO_JUMP = -1;
     // A try that has not landed after this many updates has fallen out of the world.
@@ -107,6 +107,7 @@ private:
     };
 
     GameScreen& screen;
+    const int maxHold;
     long updateCount = 0;
     size_t marker = 0;
     int tick = 0;

@@ -3,6 +3,7 @@
 #include "Game.h"
 #include "PassSearch.h"
 #include "RunAccess.h"
+#include "RunnerModel.h"
 #include "StateBits.h"
 #include "allegro.h"
 
@@ -15,7 +16,6 @@ namespace
 {
 const int NO_JUMP = PassSearch::NO_JUMP;
 const int LONGEST_FLIGHT = PassSearch::LONGEST_FLIGHT;
-const int MAX_HOLD = PassSearch::MAX_HOLD;
 // The player backs off this far before the furthest end met before it searches the failure whole.
 const int LOOKAHEAD_TICKS = 60;
 // A failure is unfair when no play from standing this long before it gets past it: about what the
@@ -55,7 +55,7 @@ bool hitThisUpdate(const Player& runner)
 }
 }
 
-RunPlayer::RunPlayer(GameScreen& screen) : screen(screen) {}
+RunPlayer::RunPlayer(GameScreen& screen) : screen(screen), maxHold(RunnerModel::maxHold()) {}
 
 RunPlayer::Moment RunPlayer::capture()
 {
@@ -257,7 +257,7 @@ RunPlayer::Outcome RunPlayer::search(Path& path, int goal, int backLimit, const 
         {
             return Outcome::Reached;
         }
-        if (top.nextAction > MAX_HOLD)
+        if (top.nextAction > maxHold)
         {
             const bool limited = backLimit != UNLIMITED;
             if (limited && (path.size() == 1 || path[path.size() - 2].moment.tick < deepest - backLimit))
@@ -348,7 +348,7 @@ bool RunPlayer::standUnderRunner()
             continue;
         }
         screen.player = fresh;
-        screen.player.m_position.y = platform.m_position.y - fresh.m_spriteH + 1;
+        screen.player.m_position.y = RunnerModel::standingTop(platform.m_position.y);
         const Trial bare{false, true, true};
         takeOut(bare);
         if (step(bare) && screen.player.m_onGround)
@@ -378,7 +378,7 @@ RunPlayer::Moment RunPlayer::revivedPast(const Moment& from, int failure)
 // The player goes on along the escape; the moments before it stay, so that a failure soon after is
 // searched from as far back. Only the last moment is left to search from: the rest of the way is
 // the one found, and a search over its other plays would meet the same failure again.
-RunPlayer::Path RunPlayer::joined(const Path& before, Path escape)
+RunPlayer::Path RunPlayer::joined(const Path& before, Path escape) const
 {
     const int start = escape.front().moment.tick;
     for (auto node = before.rbegin(); node != before.rend(); ++node)
@@ -390,7 +390,7 @@ RunPlayer::Path RunPlayer::joined(const Path& before, Path escape)
     }
     for (size_t i = 0; i + 1 < escape.size(); ++i)
     {
-        escape[i].nextAction = MAX_HOLD + 1;
+        escape[i].nextAction = maxHold + 1;
     }
     return escape;
 }

@@ -116,6 +116,7 @@ private:
     };
 
     GameScreen& screen;
+    const int maxHold;
     Draws draws;
     int tick = 0;
     HazardCount balls;
@@ -148,5 +149,5 @@ private:
     Moment revivedPast(const Moment& from, int failure);
     bool standUnderRunner();
     void trim(Path& path) const;
-    static Path joined(const Path& before, Path escape);
+    Path joined(const Path& before, Path escape) const;
 };
