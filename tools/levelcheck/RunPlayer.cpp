@@ -294,6 +294,14 @@ bool RunPlayer::escapes(const Moment& start, int past, const Trial& trial, Path&
     return search(path, past + 1, UNLIMITED, trial) == Outcome::Reached;
 }
 
+// A hit slows the world, and the level that follows is no longer the one the seed makes when nothing
+// touches it: a play with a hit is taken only where none without one escapes.
+bool RunPlayer::escapesAvoidingHits(const Moment& start, int past, Path& path)
+{
+    return escapes(start, past, Trial{false, false, false}, path) ||
+           escapes(start, past, Trial{true, false, false}, path);
+}
+
 // The latest moment the path stands at or before `at`, moved back over the ticks it waited there
 // before, or its first moment.
 const RunPlayer::Moment& RunPlayer::standingBefore(const Path& path, int at) const
@@ -409,7 +417,6 @@ RunRecord RunPlayer::play(unsigned seed, int ticks)
     RunRecord record;
     Path path{Node{capture(), NO_JUMP}};
     const Trial strict{false, false, false};
-    const Trial open{true, false, false};
     deepest = 0;
     while (search(path, ticks, LOOKAHEAD_TICKS, strict) != Outcome::Reached)
     {
@@ -418,8 +425,8 @@ RunRecord RunPlayer::play(unsigned seed, int ticks)
         const Moment nearStart = standingBefore(path, failure - NEAR_TICKS);
         const Moment farStart = standingBefore(path, failure - FAR_TICKS);
         Path escape;
-        found.unfairNear = !escapes(nearStart, failure, open, escape);
-        found.unfairFar = found.unfairNear && !escapes(farStart, failure, open, escape);
+        found.unfairNear = !escapesAvoidingHits(nearStart, failure, escape);
+        found.unfairFar = found.unfairNear && !escapesAvoidingHits(farStart, failure, escape);
         if (found.unfairNear)
         {
             found.cause = causeOf(nearStart, failure);

@@ -144,6 +144,7 @@ private:
     // further than `backLimit` ticks before the furthest end met.
     Outcome search(Path& path, int goal, int backLimit, const Trial& trial);
     bool escapes(const Moment& start, int past, const Trial& trial, Path& path);
+    bool escapesAvoidingHits(const Moment& start, int past, Path& path);
     const Moment& standingBefore(const Path& path, int tick) const;
     Cause causeOf(const Moment& start, int failure);
     Moment revivedPast(const Moment& from, int failure);
