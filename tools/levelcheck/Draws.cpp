@@ -10,9 +10,13 @@ char* bytesOf(Draws::State& table)
 }
 }
 
-Draws::Draws()
+Draws::Draws() : previous(initstate(1, bytesOf(tables[current]), sizeof tables[current]))
 {
-    initstate(1, bytesOf(tables[current]), sizeof tables[current]);
+}
+
+Draws::~Draws()
+{
+    setstate(previous);
 }
 
 Draws::State Draws::save()

@@ -14,6 +14,10 @@ public:
 
     // Makes the table its own; rand() keeps drawing what srand() seeds, as with the library's table.
     Draws();
+    // Gives the library back the table it had, where it had got to.
+    ~Draws();
+    Draws(const Draws&) = delete;
+    Draws& operator=(const Draws&) = delete;
 
     State save();
     void restore(const State& state);
@@ -23,4 +27,5 @@ private:
     // the other one.
     State tables[2];
     int current = 0;
+    char* previous;
 };

@@ -28,6 +28,7 @@ const int WAITING_SLACK = 30;
 // The moments kept behind the furthest end, enough to search from the farthest start.
 const int KEPT_TICKS = FAR_TICKS + LONGEST_FLIGHT;
 const int UNLIMITED = std::numeric_limits<int>::max();
+
 // FNV-1a over the words of a standing moment: two moments with one key play on alike.
 class KeyHash
 {
@@ -298,8 +299,7 @@ bool RunPlayer::escapes(const Moment& start, int past, const Trial& trial, Path&
 // touches it: a play with a hit is taken only where none without one escapes.
 bool RunPlayer::escapesAvoidingHits(const Moment& start, int past, Path& path)
 {
-    return escapes(start, past, Trial{false, false, false}, path) ||
-           escapes(start, past, Trial{true, false, false}, path);
+    return escapes(start, past, NO_HITS, path) || escapes(start, past, HITS_ALLOWED, path);
 }
 
 // The latest moment the path stands at or before `at`, moved back over the ticks it waited there
@@ -374,11 +374,10 @@ bool RunPlayer::standUnderRunner()
 RunPlayer::Moment RunPlayer::revivedPast(const Moment& from, int failure)
 {
     restore(from);
-    const Trial ghost{true, false, false};
     while (tick <= failure || !standUnderRunner())
     {
         RunAccess(screen).floatRunnerAbove();
-        step(ghost);
+        step(HITS_ALLOWED);
     }
     return capture();
 }
@@ -403,6 +402,7 @@ RunPlayer::Path RunPlayer::joined(const Path& before, Path escape) const
     return escape;
 }
 
+// The run starts as the recorded levels do: the run screen made just after seeding, then a new game.
 RunRecord RunPlayer::play(unsigned seed, int ticks)
 {
     srand(seed);
@@ -416,9 +416,8 @@ RunRecord RunPlayer::play(unsigned seed, int ticks)
     screen.newGame();
     RunRecord record;
     Path path{Node{capture(), NO_JUMP}};
-    const Trial strict{false, false, false};
     deepest = 0;
-    while (search(path, ticks, LOOKAHEAD_TICKS, strict) != Outcome::Reached)
+    while (search(path, ticks, LOOKAHEAD_TICKS, NO_HITS) != Outcome::Reached)
     {
         const int failure = deepest;
         RunFailure found{failure, deepestSpeed, deepestEnding, false, false, Cause::LevelAlone};

@@ -78,6 +78,8 @@ private:
         bool ballOut;
         bool spikeOut;
     };
+    static constexpr Trial NO_HITS{false, false, false};
+    static constexpr Trial HITS_ALLOWED{true, false, false};
 
     struct Moment
     {
