@@ -8,19 +8,6 @@
 
 namespace
 {
-// The recording runner floats this far above the window, out of reach of platforms and obstacles.
-const float GHOST_Y = -1000.0f;
-
-void floatAbove(Player& runner)
-{
-    runner.m_position.y = GHOST_Y;
-    runner.m_velocity = Vector(0, 0);
-    runner.m_onGround = true;
-}
-
-// A ball that is not in play is put here, so that a start the game leaves out shows as a ball at
-// its starting place.
-const Vector BALL_NOT_STARTED(-1, -1);
 const size_t NO_SPIKE = static_cast<size_t>(-1);
 
 // The runner floats far above the window, so the spike's first steer was one pixel up.
@@ -33,7 +20,7 @@ float launchHeight(const IceSpike& spike)
 void noteHazards(RunAccess& access, bool ballWasInPlay, bool spikeWasInPlay, int tick, Level& level,
                  size_t& spike)
 {
-    if (!ballWasInPlay && (access.snowballActive() || access.snowball().m_position.x == SCREEN_WIDTH))
+    if (!ballWasInPlay && access.ballStarted())
     {
         level.hazards.push_back(LevelHazard{Hazard::Snowball, tick, 0, 0});
     }
@@ -80,13 +67,10 @@ Level recordLevel(unsigned seed, int ticks)
     size_t spike = NO_SPIKE;
     for (int tick = 0; tick < ticks; ++tick)
     {
-        floatAbove(screen.player);
+        access.floatRunnerAbove();
         const bool ballWasInPlay = access.snowballActive();
         const bool spikeWasInPlay = access.icespikeActive();
-        if (!ballWasInPlay)
-        {
-            access.snowball().m_position = BALL_NOT_STARTED;
-        }
+        access.markBallUnstarted();
         screen.update();
         access.countDrawnFrame();
         noteHazards(access, ballWasInPlay, spikeWasInPlay, tick, level, spike);

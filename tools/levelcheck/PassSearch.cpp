@@ -1,11 +1,11 @@
 #include "PassSearch.h"
 
 #include "RunAccess.h"
+#include "RunnerModel.h"
+#include "StateBits.h"
 #include "allegro.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <queue>
 #include <set>
@@ -13,28 +13,40 @@
 
 namespace
 {
-// A try that has not landed after this many updates has fallen out of the world.
-const int LONGEST_FLIGHT = 300;
 // A runner put with its bottom row on a platform's top row lands on its first update.
 const int SETTLING_TICKS = 1;
 // Platforms after the second one that are put in place, so that none is drawn at random.
 const size_t PLATFORMS_AFTER_SECOND = 2;
-const int NO_JUMP = -1;
 // How far before the hazard is decided the runner may be put standing.
 const int LONGEST_LOOKBACK = 120;
 // Ticks recorded past the start of a hazard search, so that every platform it meets is the level's.
 const int SEARCH_TICKS = 600;
 const size_t NOT_UNDER = static_cast<size_t>(-1);
 
-uint32_t bitsOf(float value)
+// Two standing states with one key play on alike.
+struct StandingKey
 {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+    uint32_t markerX;
+    uint32_t runnerY;
+    uint32_t worldSpeed;
+    int runnerState;
+    int hitUpdates;
+    size_t obstacles;
+    const void* runnerImage;
+    int tick;
+    uint32_t ballX;
+    uint32_t ballY;
+    uint32_t spikeY;
+    bool hazardDone;
 
-using StandingKey = std::tuple<uint32_t, uint32_t, uint32_t, int, int, size_t, const void*, int, uint32_t, uint32_t,
-                               uint32_t, bool>;
+    auto fields() const
+    {
+        return std::tie(markerX, runnerY, worldSpeed, runnerState, hitUpdates, obstacles, runnerImage, tick, ballX,
+                        ballY, spikeY, hazardDone);
+    }
+
+    bool operator<(const StandingKey& other) const { return fields() < other.fields(); }
+};
 
 // The number a seeded rand gives first on the run screen's next update is the snowfall's, then the
 // snowball's: the first seed that starts a snowball and nothing else on a fresh run.
@@ -46,12 +58,11 @@ unsigned seedStartingABall()
     for (unsigned seed = 1;; ++seed)
     {
         access.clearHazards();
-        access.snowball().m_position = Vector(0, 0);
+        access.markBallUnstarted();
         const std::vector<Platform> platforms = access.platforms();
         srand(seed);
         probe.update();
-        const bool ballStarted = access.snowballActive() || access.snowball().m_position.x == SCREEN_WIDTH;
-        if (ballStarted && !access.icespikeActive() && !access.snowing())
+        if (access.ballStarted() && !access.icespikeActive() && !access.snowing())
         {
             return seed;
         }
@@ -59,16 +70,27 @@ unsigned seedStartingABall()
     }
 }
 
-// The runner's animation changes nothing but its picture, except that it times the end of a hit.
-int hitUpdates(const Player& runner)
-{
-    return runner.m_state == Player::PLAYER_HIT ? runner.m_animationFrameCount : 0;
-}
-
 // The last pixel column of a hazard is left of the runner's first: it can no longer touch it.
 bool hasPassed(float left, int width, const Player& runner)
 {
     return left + width <= runner.m_position.x;
+}
+
+StandingKey keyOf(float markerX, const Player& runner, float worldSpeed, size_t obstacles, int tick,
+                  const SnowBall& ball, const IceSpike& spike, bool hazardDone)
+{
+    return StandingKey{bitsOf(markerX),
+                       bitsOf(runner.m_position.y),
+                       bitsOf(worldSpeed),
+                       runner.m_state,
+                       hitUpdates(runner),
+                       obstacles,
+                       runner.m_image,
+                       tick,
+                       bitsOf(ball.m_position.x),
+                       bitsOf(ball.m_position.y),
+                       bitsOf(spike.m_position.y),
+                       hazardDone};
 }
 }
 
@@ -125,11 +147,12 @@ bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFi
 
 PassSearch::PassSearch(GameScreen& screen)
     : screen(screen),
+      maxHold(RunnerModel::maxHold()),
       ballSeed(seedStartingABall())
 {
 }
 
-void PassSearch::restore(const State& state)
+PassSearch::Progress PassSearch::restore(const State& state)
 {
     RunAccess access(screen);
     screen.player = state.player;
@@ -143,26 +166,26 @@ void PassSearch::restore(const State& state)
     access.icespike() = state.hazards.icespike;
     access.snowballActive() = state.hazards.snowballActive;
     access.icespikeActive() = state.hazards.icespikeActive;
-    hazardDone = state.hazards.done;
-    hazardLeftOut = state.hazards.leftOut;
+    return state.hazards.progress;
 }
 
-PassSearch::State PassSearch::capture() const
+PassSearch::State PassSearch::capture(const Progress& progress) const
 {
     RunAccess access(screen);
-    const Hazards hazards{access.snowball(),       access.icespike(), access.snowballActive(),
-                          access.icespikeActive(), hazardDone,        hazardLeftOut};
+    const Hazards hazards{access.snowball(), access.icespike(), access.snowballActive(), access.icespikeActive(),
+                          progress};
     return State{screen.player, access.platforms(), access.obstacles(), Allegro::PLAYER_VELOCITY,
                  Allegro::PLAYER_ACCEL, marker, tick, hazards};
 }
 
 // Platforms leave only at the front and join only at the back, at the right edge.
-void PassSearch::step()
+void PassSearch::step(const Trial& trial, Progress& progress)
 {
     const std::vector<Platform>& platforms = RunAccess(screen).platforms();
     const size_t before = platforms.size();
+    const LevelHazard* tested = trial.tested;
     const bool ballStartsNow =
-        tested != nullptr && !withoutHazard && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
+        tested != nullptr && !trial.withoutHazard && tested->kind == Hazard::Snowball && tick + 1 == tested->start;
     if (ballStartsNow)
     {
         srand(ballSeed);
@@ -173,21 +196,22 @@ void PassSearch::step()
     // The marker indexes a platform: it moves back by the number that left the front, the count
     // before the tick plus the one that joined less the count after it.
     marker -= before + joined - platforms.size();
-    keepTestedHazard();
+    keepTestedHazard(trial, progress);
     ++updateCount;
 }
 
 // Only the tested hazard stays in play, until it has passed the runner or left play.
-void PassSearch::keepTestedHazard()
+void PassSearch::keepTestedHazard(const Trial& trial, Progress& progress)
 {
     RunAccess access(screen);
+    const LevelHazard* tested = trial.tested;
     bool ball = false;
     bool spike = false;
-    if (tested != nullptr && !hazardDone && withoutHazard)
+    if (tested != nullptr && !progress.done && trial.withoutHazard)
     {
-        hazardDone = tick >= referenceDone;
+        progress.done = tick >= trial.referenceDone;
     }
-    else if (tested != nullptr && !hazardDone)
+    else if (tested != nullptr && !progress.done)
     {
         const Player& runner = screen.player;
         const SnowBall& snowball = access.snowball();
@@ -199,8 +223,8 @@ void PassSearch::keepTestedHazard()
                 !hasPassed(icespike.m_position.x, icespike.m_spriteW, runner);
         const bool ballDecidedNow = tested->kind == Hazard::Snowball && tick == tested->start;
         const bool spikeTakenOut = tested->kind == Hazard::IceSpike && !icespike.inPlay();
-        hazardLeftOut = hazardLeftOut || (ballDecidedNow && !access.snowballActive()) || spikeTakenOut;
-        hazardDone = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
+        progress.leftOut = progress.leftOut || (ballDecidedNow && !access.snowballActive()) || spikeTakenOut;
+        progress.done = tested->kind == Hazard::Snowball ? ballStarted && !ball : !spike;
     }
     access.clearHazards();
     access.snowballActive() = ball;
@@ -210,7 +234,7 @@ void PassSearch::keepTestedHazard()
 PassSearch::Hazards PassSearch::noHazards() const
 {
     RunAccess access(screen);
-    return Hazards{access.snowball(), access.icespike(), false, false, false, false};
+    return Hazards{access.snowball(), access.icespike(), false, false, Progress{false, false}};
 }
 
 // A side hit stops the world for good.
@@ -224,20 +248,21 @@ bool PassSearch::standOn(const State& placed, size_t under, State& standing)
 {
     State start = placed;
     start.player = Player();
-    start.player.m_position.y = placed.platforms[under].m_position.y - start.player.m_spriteH + 1;
-    restore(start);
+    start.player.m_position.y = RunnerModel::standingTop(placed.platforms[under].m_position.y);
+    Progress progress = restore(start);
+    const Trial untested{nullptr, false, 0};
     for (int settling = 0; settling < SETTLING_TICKS; ++settling)
     {
-        step();
+        step(untested, progress);
     }
-    standing = capture();
+    standing = capture(progress);
     return !failed() && screen.player.m_onGround;
 }
 
 // Keys are pressed between updates: the jump before the first, the release after `hold` of them.
-bool PassSearch::nextStanding(const State& from, int hold, State& landed)
+bool PassSearch::nextStanding(const State& from, int hold, const Trial& trial, State& landed)
 {
-    restore(from);
+    Progress progress = restore(from);
     if (hold != NO_JUMP)
     {
         screen.player.jump();
@@ -248,7 +273,7 @@ bool PassSearch::nextStanding(const State& from, int hold, State& landed)
     }
     for (int update = 1; update <= LONGEST_FLIGHT; ++update)
     {
-        step();
+        step(trial, progress);
         if (update == hold)
         {
             screen.player.cancelJump();
@@ -259,7 +284,7 @@ bool PassSearch::nextStanding(const State& from, int hold, State& landed)
         }
         if (screen.player.m_onGround)
         {
-            landed = capture();
+            landed = capture(progress);
             return true;
         }
     }
@@ -280,20 +305,18 @@ bool PassSearch::isPast(const State& state, const Stretch& stretch) const
 
 // Best first: the standing state furthest along the level is tried next, so an easy try ends after
 // a handful of flights and only a trap is searched to the end. A goal reached only because the run
-// screen left the snowball out ends no search: one with the ball in play may follow.
+// screen left the hazard out ends no search: one with the hazard in play may follow.
 template <typename Further, typename Reached>
-bool PassSearch::search(const State& start, Further further, Reached reached)
+Escape PassSearch::search(const State& start, const Trial& trial, Further further, Reached reached)
 {
     std::priority_queue<State, std::vector<State>, decltype(further)> open(further);
     std::set<StandingKey> seen;
-    foundLeftOut = false;
+    bool foundLeftOut = false;
     const auto visit = [&](const State& state) {
         const Hazards& hazards = state.hazards;
-        const StandingKey key{bitsOf(state.platforms[state.marker].m_position.x), bitsOf(state.player.m_position.y),
-                              bitsOf(state.velocity), state.player.m_state, hitUpdates(state.player),
-                              state.obstacles.size(), state.player.m_image, state.tick,
-                              bitsOf(hazards.snowball.m_position.x), bitsOf(hazards.snowball.m_position.y),
-                              bitsOf(hazards.icespike.m_position.y), hazards.done};
+        const StandingKey key =
+            keyOf(state.platforms[state.marker].m_position.x, state.player, state.velocity,
+                  state.obstacles.size(), state.tick, hazards.snowball, hazards.icespike, hazards.progress.done);
         if (seen.insert(key).second)
         {
             open.push(state);
@@ -304,32 +327,30 @@ bool PassSearch::search(const State& start, Further further, Reached reached)
     {
         const State current = open.top();
         open.pop();
-        if (reached(current) && !current.hazards.leftOut)
+        if (reached(current) && !current.hazards.progress.leftOut)
         {
-            foundLeftOut = false;
-            return true;
+            return Escape::InPlay;
         }
         if (reached(current))
         {
             foundLeftOut = true;
             continue;
         }
-        for (int hold = NO_JUMP; hold <= MAX_HOLD; ++hold)
+        for (int hold = NO_JUMP; hold <= maxHold; ++hold)
         {
             State landed;
-            if (nextStanding(current, hold, landed))
+            if (nextStanding(current, hold, trial, landed))
             {
                 visit(landed);
             }
         }
     }
-    return foundLeftOut;
+    return foundLeftOut ? Escape::LeftOut : Escape::None;
 }
 
 bool PassSearch::passes(const Stretch& stretch)
 {
     updateCount = 0;
-    tested = nullptr;
     tick = 0;
     srand(0);
     State start;
@@ -342,7 +363,9 @@ bool PassSearch::passes(const Stretch& stretch)
     const auto further = [this, &stretch](const State& a, const State& b) {
         return secondLeft(a, stretch) > secondLeft(b, stretch);
     };
-    return search(start, further, [this, &stretch](const State& state) { return isPast(state, stretch); });
+    const Trial untested{nullptr, false, 0};
+    const auto past = [this, &stretch](const State& state) { return isPast(state, stretch); };
+    return search(start, untested, further, past) != Escape::None;
 }
 
 // The level as it stands after the update of tick `at`, with the runner standing on the platform
@@ -390,7 +413,7 @@ bool PassSearch::standingAt(const Level& level, int at, State& standing)
 // recorded speeds.
 IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard, int to, float runnerCentre) const
 {
-    const float worldSpeed = Allegro::PLAYER_VELOCITY;
+    const RunnerModel::KeptWorldSpeed kept;
     IceSpike spike = RunAccess(screen).icespike();
     spike.init();
     spike.m_position.y = hazard.launchY;
@@ -399,7 +422,6 @@ IceSpike PassSearch::steeredSpike(const Level& level, const LevelHazard& hazard,
         Allegro::PLAYER_VELOCITY = level.ticks[t].velocity;
         spike.update(runnerCentre);
     }
-    Allegro::PLAYER_VELOCITY = worldSpeed;
     return spike;
 }
 
@@ -417,7 +439,6 @@ Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
     const int earliest = std::max(decided - LONGEST_LOOKBACK, ball ? 0 : hazard.start + 1);
     for (int at = decided - 1; at >= earliest; --at)
     {
-        tested = nullptr;
         State start;
         if (!standingAt(level, at, start))
         {
@@ -430,19 +451,15 @@ Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
             start.hazards.icespike = steeredSpike(level, hazard, at, centre);
             start.hazards.icespikeActive = true;
         }
-        tested = &hazard;
-        const Escape escape = searchEscape(start);
+        const Escape escape = searchEscape(start, Trial{&hazard, false, 0});
         if (escape != Escape::None)
         {
             return escape;
         }
-        withoutHazard = true;
-        referenceDone = passingTick(level, start);
         State bare = start;
         bare.hazards.icespikeActive = false;
-        const bool escapedWithout = searchEscape(bare) != Escape::None;
-        withoutHazard = false;
-        tested = nullptr;
+        const Trial without{&hazard, true, passingTick(level, hazard, start)};
+        const bool escapedWithout = searchEscape(bare, without) != Escape::None;
         if (escapedWithout)
         {
             return Escape::None;
@@ -451,31 +468,26 @@ Escape PassSearch::escapes(const Level& level, const LevelHazard& hazard)
     return Escape::NotSearched;
 }
 
-Escape PassSearch::searchEscape(const State& start)
+Escape PassSearch::searchEscape(const State& start, const Trial& trial)
 {
     srand(0);
     const auto further = [](const State& a, const State& b) { return a.tick < b.tick; };
-    const bool escaped = search(start, further, [](const State& state) { return state.hazards.done; });
-    if (!escaped)
-    {
-        return Escape::None;
-    }
-    return foundLeftOut ? Escape::LeftOut : Escape::InPlay;
+    return search(start, trial, further, [](const State& state) { return state.hazards.progress.done; });
 }
 
 // The first tick after which the tested hazard, flying at the recorded speeds, is past the runner;
 // a snowball that falls out of the window earlier is taken as passing all the same.
-int PassSearch::passingTick(const Level& level, const State& start) const
+int PassSearch::passingTick(const Level& level, const LevelHazard& hazard, const State& start) const
 {
-    const float worldSpeed = Allegro::PLAYER_VELOCITY;
+    const RunnerModel::KeptWorldSpeed kept;
     SnowBall ball = start.hazards.snowball;
     IceSpike spike = start.hazards.icespike;
-    const bool isBall = tested->kind == Hazard::Snowball;
+    const bool isBall = hazard.kind == Hazard::Snowball;
     if (isBall)
     {
         ball.init();
     }
-    int t = isBall ? tested->start : start.tick + 1;
+    int t = isBall ? hazard.start : start.tick + 1;
     for (; t + 1 < static_cast<int>(level.ticks.size()); ++t)
     {
         Allegro::PLAYER_VELOCITY = level.ticks[t].velocity;
@@ -488,6 +500,5 @@ int PassSearch::passingTick(const Level& level, const State& start) const
             break;
         }
     }
-    Allegro::PLAYER_VELOCITY = worldSpeed;
     return t;
 }

@@ -29,7 +29,7 @@ bool stretchOf(const Level& level, size_t from, size_t second, size_t passedOnFi
                Stretch& stretch);
 
 // What a hazard search found: whether some play escapes, and whether the play found is one on which
-// the game leaves the snowball out.
+// the game leaves the hazard out (the snowball not put in play, the spike taken out of play).
 enum class Escape
 {
     InPlay,
@@ -41,11 +41,15 @@ enum class Escape
 };
 
 // Decides by search over the run screen's own update whether some play passes a stretch or escapes
-// a hazard: from every standing tick the runner may wait or jump and let go after 0 to MAX_HOLD updates.
+// a hazard: from every standing tick the runner may wait or jump and let go after 0 to the runner
+// model's longest hold of updates.
 class PassSearch
 {
 public:
-    static const int MAX_HOLD = 16;
+    // The try that does not jump.
+    static const int NO_JUMP = -1;
+    // A try that has not landed after this many updates has fallen out of the world.
+    static const int LONGEST_FLIGHT = 300;
 
     explicit PassSearch(GameScreen& screen);
 
@@ -55,22 +59,38 @@ public:
     // snowball's start, the spike's last steering tick), until the hazard has passed the runner or
     // left play and the runner stands with the world still moving. The snowball is
     // started by the run screen itself, which decides whether to put it in play; the spike is put
-    // where it would be had it steered towards the standing runner since its launch.
+    // where it would be had it steered towards the standing runner since its launch, and the run
+    // screen decides whether to take it out of play as it comes in.
     Escape escapes(const Level& level, const LevelHazard& hazard);
     // Run screen updates the last call to passes() or escapes() made.
     long updates() const { return updateCount; }
 
 private:
+    // One trial's settings: the hazard tested, if any, and whether the play is searched without it,
+    // living until it would have passed.
+    struct Trial
+    {
+        const LevelHazard* tested;
+        bool withoutHazard;
+        int referenceDone;
+    };
+
+    // How far a play has come with the tested hazard.
+    struct Progress
+    {
+        // The tested hazard has passed the runner or left play.
+        bool done;
+        // The run screen did not put the tested snowball in play, or took the tested spike out of play.
+        bool leftOut;
+    };
+
     struct Hazards
     {
         SnowBall snowball;
         IceSpike icespike;
         bool snowballActive;
         bool icespikeActive;
-        // The tested hazard has passed the runner or left play.
-        bool done;
-        // The run screen did not put the tested snowball in play.
-        bool leftOut;
+        Progress progress;
     };
 
     struct State
@@ -87,36 +107,30 @@ private:
     };
 
     GameScreen& screen;
+    const int maxHold;
     long updateCount = 0;
     size_t marker = 0;
     int tick = 0;
-    // What escapes() tests: the hazard, and the tick whose update starts the snowball.
-    const LevelHazard* tested = nullptr;
+    // The seed whose first update starts a snowball: a tested snowball starts with it.
     unsigned ballSeed;
-    bool hazardDone = false;
-    bool hazardLeftOut = false;
-    bool foundLeftOut = false;
-    // The search without the tested hazard, which tells a start that fails anyway, and the tick until
-    // which it must live.
-    bool withoutHazard = false;
-    int referenceDone = 0;
 
     Hazards noHazards() const;
-    void restore(const State& state);
-    State capture() const;
-    void step();
-    void keepTestedHazard();
+    // Puts the state on the run screen and returns the play's progress with the tested hazard.
+    Progress restore(const State& state);
+    State capture(const Progress& progress) const;
+    void step(const Trial& trial, Progress& progress);
+    void keepTestedHazard(const Trial& trial, Progress& progress);
     bool failed() const;
     bool standOn(const State& placed, size_t under, State& standing);
     // The state after the next landing, if the runner lands before anything ends the try.
-    bool nextStanding(const State& from, int hold, State& landed);
+    bool nextStanding(const State& from, int hold, const Trial& trial, State& landed);
     float secondLeft(const State& state, const Stretch& stretch) const;
     bool isPast(const State& state, const Stretch& stretch) const;
     bool standingAt(const Level& level, int at, State& standing);
-    Escape searchEscape(const State& start);
-    int passingTick(const Level& level, const State& start) const;
+    Escape searchEscape(const State& start, const Trial& trial);
+    int passingTick(const Level& level, const LevelHazard& hazard, const State& start) const;
     IceSpike steeredSpike(const Level& level, const LevelHazard& hazard, int to, float runnerCentre) const;
     // Best first from `start`: `further` orders the standing states, `reached` is the goal.
     template <typename Further, typename Reached>
-    bool search(const State& start, Further further, Reached reached);
+    Escape search(const State& start, const Trial& trial, Further further, Reached reached);
 };

@@ -13,10 +13,18 @@
 //   levelcheck <repository root> <first seed> <number of seeds> [seconds of run, default 180]
 //
 // Exits with 1 when it finds a trap, an unreachable pair or an unescapable hazard.
+//
+//   levelcheck --runs <repository root> <first seed> <number of seeds> [seconds of run, default 180]
+//
+// plays each seed's whole run instead, hazards in play (RunPlayer), and prints the failures met
+// by cause and speed band, whether a play from 1.5 s or 3 s before escapes them, and the
+// snowballs and ice spikes met and left out. Exits with 1 when a failure no play from 1.5 s
+// before escapes.
 
 #include "HeadlessStart.h"
 #include "Level.h"
 #include "PassSearch.h"
+#include "RunPlayer.h"
 #include "allegro.h"
 
 #include <cmath>
@@ -24,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +49,10 @@ const double PER_THOUSAND = 1000.0;
 
 const char* const HAZARD_NAMES[] = {"snowball", "ice spike"};
 const int HAZARD_KINDS = 2;
+const char* const ENDING_NAMES[] = {"large obstacle", "snowball", "ice spike", "fall", "side touch", "small obstacle"};
+const char* const CAUSE_NAMES[] = {"snowball", "spike", "either", "both", "level"};
+const int CAUSE_KINDS = 5;
+const double SECONDS_PER_MINUTE = 60.0;
 
 struct HazardBand
 {
@@ -202,13 +215,120 @@ bool passesFromSomeStart(PassSearch& search, const Level& level, size_t second, 
     }
     return false;
 }
+
+struct RunBand
+{
+    long failures = 0;
+    long unfairNear = 0;
+    long unfairFar = 0;
+    long causes[CAUSE_KINDS] = {};
+
+    void add(const RunFailure& failure)
+    {
+        ++failures;
+        unfairNear += failure.unfairNear ? 1 : 0;
+        unfairFar += failure.unfairFar ? 1 : 0;
+        causes[static_cast<int>(failure.cause)] += failure.unfairNear ? 1 : 0;
+    }
+
+    void add(const RunBand& other)
+    {
+        failures += other.failures;
+        unfairNear += other.unfairNear;
+        unfairFar += other.unfairFar;
+        for (int cause = 0; cause < CAUSE_KINDS; ++cause)
+        {
+            causes[cause] += other.causes[cause];
+        }
+    }
+};
+
+void printRunBand(const std::string& name, const RunBand& band)
+{
+    std::printf("%-10s %8ld %11ld %9ld", name.c_str(), band.failures, band.unfairNear, band.unfairFar);
+    for (long count : band.causes)
+    {
+        std::printf(" %8ld", count);
+    }
+    std::printf("\n");
+}
+
+// Failures by speed band; the causes count the unfair ones from 1.5 s.
+long printRunTable(const std::vector<RunBand>& bands)
+{
+    std::printf("%-10s %8s %11s %9s", "speed", "failures", "unfair 1.5s", "unfair 3s");
+    for (const char* cause : CAUSE_NAMES)
+    {
+        std::printf(" %8s", cause);
+    }
+    std::printf("\n");
+    RunBand total;
+    for (int i = 0; i < BAND_COUNT; ++i)
+    {
+        printRunBand(bandName(i), bands[i]);
+        total.add(bands[i]);
+    }
+    printRunBand("all", total);
+    return total.unfairNear;
+}
+
+void printRunFailure(unsigned seed, const RunFailure& failure)
+{
+    const char* verdict = failure.unfairFar ? "unfair from 3 s" : failure.unfairNear ? "unfair from 1.5 s" : "fair";
+    std::printf("  seed %u tick %d, speed %.1f: %s, %s", seed, failure.tick, failure.speed,
+                ENDING_NAMES[static_cast<int>(failure.ending)], verdict);
+    if (failure.unfairNear)
+    {
+        std::printf(", needs: %s", CAUSE_NAMES[static_cast<int>(failure.cause)]);
+    }
+    std::printf("\n");
+}
+
+int checkWholeRuns(unsigned first, unsigned count, int seconds)
+{
+    const int ticks = static_cast<int>(seconds * Allegro::FPS);
+    std::vector<RunBand> bands(BAND_COUNT);
+    HazardCount balls;
+    HazardCount spikes;
+    long updates = 0;
+    GameScreen screen;
+    RunPlayer player(screen);
+    std::printf("failures met (a play from standing 1.5 s or 3 s before the end escapes a fair one):\n");
+    for (unsigned seed = first; seed < first + count; ++seed)
+    {
+        const RunRecord record = player.play(seed, ticks);
+        for (const RunFailure& failure : record.failures)
+        {
+            bands[bandOf(failure.speed)].add(failure);
+            printRunFailure(seed, failure);
+        }
+        balls.met += record.balls.met;
+        balls.leftOut += record.balls.leftOut;
+        spikes.met += record.spikes.met;
+        spikes.leftOut += record.spikes.leftOut;
+        updates += record.updates;
+        std::fflush(stdout);
+    }
+    std::printf("seeds %u-%u, whole runs of %d s (%.0f min), %ld run screen updates played\n", first,
+                first + count - 1, seconds, count * seconds / SECONDS_PER_MINUTE, updates);
+    const long unfair = printRunTable(bands);
+    std::printf("snowballs met %ld, left out %ld; ice spikes met %ld, left out %ld\n", balls.met, balls.leftOut,
+                spikes.met, spikes.leftOut);
+    return unfair > 0 ? 1 : 0;
+}
 }
 
 int main(int argc, char** argv)
 {
+    const bool wholeRuns = argc > 1 && std::strcmp(argv[1], "--runs") == 0;
+    if (wholeRuns)
+    {
+        --argc;
+        ++argv;
+    }
     if (argc != 4 && argc != 5)
     {
-        std::fprintf(stderr, "usage: levelcheck <repository root> <first seed> <number of seeds> [seconds]\n");
+        std::fprintf(stderr, "usage: levelcheck [--runs] <repository root> <first seed> <number of seeds> [seconds]\n");
         return 2;
     }
     const std::filesystem::path scratch = startHeadlessInScratchFolder("levelcheck", argv[1]);
@@ -219,6 +339,12 @@ int main(int argc, char** argv)
     const unsigned first = static_cast<unsigned>(std::stoul(argv[2]));
     const unsigned count = static_cast<unsigned>(std::stoul(argv[3]));
     const int seconds = argc == 5 ? std::stoi(argv[4]) : DEFAULT_SECONDS;
+    if (wholeRuns)
+    {
+        const int status = checkWholeRuns(first, count, seconds);
+        std::filesystem::remove_all(scratch);
+        return status;
+    }
     const int checkedTicks = static_cast<int>(seconds * Allegro::FPS);
     const int recordedTicks = static_cast<int>((seconds + EXTRA_SECONDS) * Allegro::FPS);
 
