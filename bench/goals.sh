@@ -5,8 +5,8 @@
 #                   + 30 MB (startup.py, game and floor in turn)
 #   run frame       CPU and instructions per frame at most 0.5 x the floor's (frame_budget.sh,
 #                   frame_instructions.sh)
-#   decisions       the slowest in-tick decision over the benchmarked situations, at most 1 ms
-#                   of CPU (jump_reach_bench, hazard_escape_bench)
+#   decisions       the slowest in-tick decision over the benchmarked situations and the slowest
+#                   tick of seeded runs, at most 1 ms of CPU (jump_reach_bench, hazard_escape_bench)
 #   bench/goals.sh [BUILD_DIR]    (default: build; brought up to date first). Takes about 15 minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,8 +35,16 @@ import json
 import sys
 
 runs = [run for path in sys.argv[1:] for run in json.load(open(path))["benchmarks"]]
-worst = max(runs, key=lambda run: run["cpu_time"])
-scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[worst["time_unit"]]
-print("slowest decision %s: %.2f ms CPU  (goal at most 1 ms)" % (worst["name"], worst["cpu_time"] * scale))
+
+
+# A run of whole seeded runs counts with its slowest tick, every other benchmark with one decision.
+def milliseconds(run):
+    if "slowest_tick_ms" in run:
+        return run["slowest_tick_ms"]
+    return run["cpu_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[run["time_unit"]]
+
+
+worst = max(runs, key=milliseconds)
+print("slowest decision %s: %.2f ms CPU  (goal at most 1 ms)" % (worst["name"], milliseconds(worst)))
 PYTHON
 rm -f "$results".*
