@@ -28,6 +28,9 @@ const int WAITING_SLACK = 30;
 // The moments kept behind the furthest end, enough to search from the farthest start.
 const int KEPT_TICKS = FAR_TICKS + LONGEST_FLIGHT;
 const int UNLIMITED = std::numeric_limits<int>::max();
+// A whole search over a failure gives up after this many updates: where hits are allowed, every
+// combination of them slows the world differently and makes a world of its own to search.
+const long SEARCH_BUDGET = 500000;
 
 // FNV-1a over the words of a standing moment: two moments with one key play on alike.
 class KeyHash
@@ -251,8 +254,14 @@ uint64_t RunPlayer::keyOf(const Moment& moment) const
 RunPlayer::Outcome RunPlayer::search(Path& path, int goal, int backLimit, const Trial& trial)
 {
     std::unordered_set<uint64_t> seen;
+    const long budgetEnd = updateCount + SEARCH_BUDGET;
     while (!path.empty())
     {
+        if (backLimit == UNLIMITED && updateCount > budgetEnd)
+        {
+            gaveUp = true;
+            return Outcome::Exhausted;
+        }
         Node& top = path.back();
         if (top.moment.tick >= goal)
         {
@@ -420,7 +429,8 @@ RunRecord RunPlayer::play(unsigned seed, int ticks)
     while (search(path, ticks, LOOKAHEAD_TICKS, NO_HITS) != Outcome::Reached)
     {
         const int failure = deepest;
-        RunFailure found{failure, deepestSpeed, deepestEnding, false, false, Cause::LevelAlone};
+        RunFailure found{failure, deepestSpeed, deepestEnding, false, false, Cause::LevelAlone, false};
+        gaveUp = false;
         const Moment nearStart = standingBefore(path, failure - NEAR_TICKS);
         const Moment farStart = standingBefore(path, failure - FAR_TICKS);
         Path escape;
@@ -434,6 +444,7 @@ RunRecord RunPlayer::play(unsigned seed, int ticks)
         {
             escape = Path{Node{revivedPast(nearStart, failure), NO_JUMP}};
         }
+        found.searchGivenUp = gaveUp;
         record.failures.push_back(found);
         path = found.unfairFar ? std::move(escape) : joined(path, std::move(escape));
         deepest = path.back().moment.tick;

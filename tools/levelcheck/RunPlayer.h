@@ -40,6 +40,8 @@ struct RunFailure
     bool unfairNear;
     bool unfairFar;
     Cause cause;
+    // Some search over it gave up before it had tried every play: the verdicts may be too harsh.
+    bool searchGivenUp;
 };
 
 struct HazardCount
@@ -129,6 +131,7 @@ private:
     Ending deepestEnding = Ending::Fall;
     float deepestSpeed = 0;
     Ending lastEnding = Ending::Fall;
+    bool gaveUp = false;
 
     Moment capture();
     void restore(const Moment& moment);

@@ -281,7 +281,7 @@ void printRunFailure(unsigned seed, const RunFailure& failure)
     {
         std::printf(", needs: %s", CAUSE_NAMES[static_cast<int>(failure.cause)]);
     }
-    std::printf("\n");
+    std::printf("%s\n", failure.searchGivenUp ? " (a search gave up)" : "");
 }
 
 int checkWholeRuns(unsigned first, unsigned count, int seconds)
