@@ -127,7 +127,7 @@ protected:
         al_draw_bitmap(scene, 0, 0, 0);
         if (onWholePixels)
         {
-            al_draw_bitmap(sprite, Sprite::placed(SPRITE_X), Sprite::placed(SPRITE_Y), 0);
+            al_draw_bitmap(sprite, Sprite::placedX(SPRITE_X), Sprite::placedY(SPRITE_Y), 0);
             Particle::drawAll(flakes());
         }
         else
@@ -249,6 +249,41 @@ TEST_P(WindowViewTest, AtOtherScalesKeepsPixelsSharpAndTheBarsBlack)
         }
         EXPECT_EQ(blended, 0) << width << " x " << height;
         EXPECT_EQ(litBars, 0) << width << " x " << height;
+    }
+}
+
+// Scaled, a picture is put where the renderer puts it unscaled into the window, at half a pixel
+// and a 256th beside it too. Only a window is drawn into scaled: bitmaps in memory, drawn by
+// another renderer, round otherwise.
+TEST_P(WindowViewTest, PlacesAPictureOnTheWholePixelTheRendererPutsItOnUnscaled)
+{
+    if (display == nullptr)
+    {
+        GTEST_SKIP() << "the rule of the window's renderer";
+    }
+    ALLEGRO_BITMAP* window = al_get_backbuffer(display);
+    ALLEGRO_BITMAP* dot = bitmap(4, 4);
+    paint(dot, [](int, int) { return al_map_rgb(255, 255, 255); });
+    const float places[][2] = {{10.5f, 20.5f},       {11.5f, 21.5f},         {10.49f, 20.49f},
+                               {10.51f, 20.51f},     {300.25f, 400.75f},     {1180.5f, 352.5f},
+                               {1180.5001f, 352.5001f}, {1180.499f, 352.499f}, {700.5f, 700.5f}};
+    for (const auto& [x, y] : places)
+    {
+        al_set_target_bitmap(window);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_bitmap(dot, x, y, 0);
+        const std::vector<uint32_t> pixels = TestAllegro::pixels(window);
+        int column = -1, row = -1;
+        for (size_t i = 0; i < pixels.size() && column < 0; ++i)
+        {
+            if (pixels[i] != BLACK)
+            {
+                column = static_cast<int>(i % SCREEN_WIDTH);
+                row = static_cast<int>(i / SCREEN_WIDTH);
+            }
+        }
+        EXPECT_EQ(column, Sprite::wholeColumn(x)) << x;
+        EXPECT_EQ(row, Sprite::wholeRow(y)) << y;
     }
 }
 
