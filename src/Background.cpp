@@ -79,19 +79,6 @@ bool nearHalfPixel(float x)
     return std::fabs(x - std::floor(x) - 0.5f) < HALF_PIXEL_MARGIN;
 }
 
-// Away from half a pixel, a copy lands on the screen exactly as if drawn at this whole pixel;
-// near it, a copy drawn whole, scaled, lands where the renderer puts it unscaled more often
-// this way than by the rule of smaller pictures.
-int snapped(float position)
-{
-    return static_cast<int>(std::ceil(position - 0.5f));
-}
-
-float placed(float x)
-{
-    return Sprite::drawsScaled() ? snapped(x) : x;
-}
-
 bool drawsToMemory()
 {
     return (al_get_bitmap_flags(al_get_target_bitmap()) & ALLEGRO_MEMORY_BITMAP) != 0;
@@ -183,7 +170,7 @@ void Background::draw()
     if (drawWhole)
     {
         std::for_each(copies.rbegin(), copies.rend(), [](const Sprite* copy) {
-            al_draw_bitmap(copy->m_image, placed(copy->m_position.x), Sprite::placedY(copy->m_position.y), 0);
+            al_draw_bitmap(copy->m_image, Sprite::placed(copy->m_position.x), Sprite::placed(copy->m_position.y), 0);
         });
         return;
     }
@@ -209,7 +196,7 @@ void Background::findPieces(const Copies& copies)
         uncovered.assign(1, Columns{0, SCREEN_WIDTH});
         for (int copy = 0; copy < COPIES && !uncovered.empty(); ++copy)
         {
-            claim(copy, snapped(copies[copy]->m_position.x), layers[copy / 2][band], rows);
+            claim(copy, Sprite::wholePixel(copies[copy]->m_position.x), layers[copy / 2][band], rows);
         }
     }
 }

@@ -10,14 +10,6 @@ double lastPixel(float corner, float size)
 {
     return static_cast<double>(corner) + size - 1;
 }
-
-// The renderer's grid of places within a pixel.
-const double RENDERER_STEPS = 256;
-
-double inRendererSteps(float position)
-{
-    return std::round(position * RENDERER_STEPS) / RENDERER_STEPS;
-}
 }
 
 Sprite::Sprite(ALLEGRO_BITMAP* image, Vector position, Vector velocity)
@@ -40,27 +32,17 @@ Sprite::~Sprite()
 
 void Sprite::draw()
 {
-    al_draw_bitmap(m_image, placedX(m_position.x), placedY(m_position.y), 0);
+    al_draw_bitmap(m_image, placed(m_position.x), placed(m_position.y), 0);
 }
 
-int Sprite::wholeColumn(float x)
+int Sprite::wholePixel(float position)
 {
-    return static_cast<int>(std::ceil(inRendererSteps(x) - 0.5));
+    return static_cast<int>(std::ceil(position - 0.5f));
 }
 
-int Sprite::wholeRow(float y)
+float Sprite::placed(float position)
 {
-    return static_cast<int>(std::floor(inRendererSteps(y) + 0.5));
-}
-
-float Sprite::placedX(float x)
-{
-    return drawsScaled() ? wholeColumn(x) : x;
-}
-
-float Sprite::placedY(float y)
-{
-    return drawsScaled() ? wholeRow(y) : y;
+    return drawsScaled() ? wholePixel(position) : position;
 }
 
 bool Sprite::drawsScaled()

@@ -19,16 +19,13 @@ public:
     void draw();
     void move();
 
-    // The whole column and row the renderer puts a picture at when asked for x or y at the
-    // world's size: it places the picture to a 256th of a pixel, then on the nearest pixel, the
-    // left one at exactly half a pixel across and the lower one down.
-    static int wholeColumn(float x);
-    static int wholeRow(float y);
-    // Where a picture asked for at x or y is drawn. Unscaled, the renderer picks its whole pixel
-    // itself; scaled, it would pick the nearest window pixel, between world pixels, so the
+    // The whole pixel the renderer shows a picture from when asked for `position` at the
+    // world's size: the nearest one, the lower one at exactly half.
+    static int wholePixel(float position);
+    // Where a picture asked for at `position` is drawn. Unscaled, the renderer picks its whole
+    // pixel itself; scaled, it would pick the nearest window pixel, between world pixels, so the
     // picture is put on the world pixel it shows on unscaled.
-    static float placedX(float x);
-    static float placedY(float y);
+    static float placed(float position);
     // Whether the target's transform scales what is drawn.
     static bool drawsScaled();
 
