@@ -82,7 +82,7 @@ public:
 
     void drawFrame()
     {
-        if (!view.beginFrame())
+        if (!view.beginFrame(true))
         {
             return;
         }

@@ -79,12 +79,6 @@ bool nearHalfPixel(float x)
     return std::fabs(x - std::floor(x) - 0.5f) < HALF_PIXEL_MARGIN;
 }
 
-// Away from half a pixel, a copy lands on the screen exactly as if drawn at this whole pixel.
-int snapped(float position)
-{
-    return static_cast<int>(std::ceil(position - 0.5f));
-}
-
 bool drawsToMemory()
 {
     return (al_get_bitmap_flags(al_get_target_bitmap()) & ALLEGRO_MEMORY_BITMAP) != 0;
@@ -176,7 +170,7 @@ void Background::draw()
     if (drawWhole)
     {
         std::for_each(copies.rbegin(), copies.rend(), [](const Sprite* copy) {
-            al_draw_bitmap(copy->m_image, copy->m_position.x, copy->m_position.y, 0);
+            al_draw_bitmap(copy->m_image, Sprite::placed(copy->m_position.x), Sprite::placed(copy->m_position.y), 0);
         });
         return;
     }
@@ -202,7 +196,7 @@ void Background::findPieces(const Copies& copies)
         uncovered.assign(1, Columns{0, SCREEN_WIDTH});
         for (int copy = 0; copy < COPIES && !uncovered.empty(); ++copy)
         {
-            claim(copy, snapped(copies[copy]->m_position.x), layers[copy / 2][band], rows);
+            claim(copy, Sprite::wholePixel(copies[copy]->m_position.x), layers[copy / 2][band], rows);
         }
     }
 }

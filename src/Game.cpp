@@ -59,7 +59,7 @@ bool Game::startUp(const char* program)
 void Game::showStartScreen()
 {
     WindowView view;
-    if (view.beginFrame())
+    if (view.beginFrame(false))
     {
         al_clear_to_color(al_map_rgb(0, 0, 0));
         StartScreen().draw();
@@ -325,7 +325,8 @@ bool Game::screenNeedsDrawing() const
 
 void Game::drawFrame()
 {
-    if (!view.beginFrame())
+    // The run places everything on whole world pixels; the menus centre their text.
+    if (!view.beginFrame(GAMESTATE == STATE_GAME))
     {
         return;
     }

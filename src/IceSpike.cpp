@@ -65,7 +65,7 @@ void IceSpike::draw()
     if (isBeyondRightEdge())
     {
         const int warnX = SCREEN_WIDTH - al_get_bitmap_width(GameContent::BMP_GAME_ICESPIKE_WARN);
-        al_draw_bitmap(GameContent::BMP_GAME_ICESPIKE_WARN, warnX, m_position.y, 0);
+        al_draw_bitmap(GameContent::BMP_GAME_ICESPIKE_WARN, warnX, placed(m_position.y), 0);
     }
     else
     {

@@ -34,6 +34,11 @@ bool Letterbox::isUnscaled() const
     return width == SCREEN_WIDTH;
 }
 
+bool Letterbox::hasWholeScale() const
+{
+    return !isEmpty() && width % SCREEN_WIDTH == 0 && height % SCREEN_HEIGHT == 0;
+}
+
 bool Letterbox::isEmpty() const
 {
     return width <= 0 || height <= 0;

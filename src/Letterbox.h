@@ -20,6 +20,8 @@ public:
     float scale() const;
     // The world shows pixel for pixel, only moved, when it is not scaled.
     bool isUnscaled() const;
+    // Each world pixel is a square block of whole window pixels, one pixel when unscaled.
+    bool hasWholeScale() const;
     // A window too small to hold a single pixel of the world.
     bool isEmpty() const;
 };

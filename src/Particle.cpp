@@ -1,9 +1,13 @@
 #include "Particle.h"
 
+#include "Sprite.h"
+#include "WindowView.h"
 #include "allegro.h"
 
 #include <allegro5/allegro_primitives.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +53,29 @@ void appendFlake(const Particle& flake, std::vector<ALLEGRO_VERTEX>& vertices, s
     }
 }
 
+// The pixels a flake covers lie within this many of the pixel its centre is in.
+const int PATCH_REACH = static_cast<int>(FLAKE_RADIUS) + 1;
+
+// Two triangles copying the world pixels around the flake from the picture the flakes were
+// drawn in, to the same place; cut at the world's edges.
+void appendPatch(const Particle& flake, std::vector<ALLEGRO_VERTEX>& vertices)
+{
+    const float left = std::max(0, static_cast<int>(std::floor(flake.position.x)) - PATCH_REACH);
+    const float top = std::max(0, static_cast<int>(std::floor(flake.position.y)) - PATCH_REACH);
+    const float right = std::min(SCREEN_WIDTH, static_cast<int>(std::floor(flake.position.x)) + PATCH_REACH + 1);
+    const float bottom = std::min(SCREEN_HEIGHT, static_cast<int>(std::floor(flake.position.y)) + PATCH_REACH + 1);
+    if (left >= right || top >= bottom)
+    {
+        return;
+    }
+    const ALLEGRO_COLOR untinted = al_map_rgba(255, 255, 255, 255);
+    const float corners[6][2] = {{left, top}, {right, top}, {right, bottom}, {left, top}, {right, bottom}, {left, bottom}};
+    for (const auto& [x, y] : corners)
+    {
+        vertices.push_back(ALLEGRO_VERTEX{x, y, 0, x, y, untinted});
+    }
+}
+
 // 1 to 1 + 14/15 pixels per tick, in fifteenths.
 float randomFlakeSpeed()
 {
@@ -89,6 +116,10 @@ void Particle::draw()
 // One call instead of one per flake: the calls, not the pixels, are what a snowfall costs.
 void Particle::drawAll(const std::vector<Particle>& flakes)
 {
+    if (Sprite::drawsScaled() && drawScaledFromLayer(flakes))
+    {
+        return;
+    }
     if (!drawsUnscaled())
     {
         for (Particle flake : flakes)
@@ -97,6 +128,11 @@ void Particle::drawAll(const std::vector<Particle>& flakes)
         }
         return;
     }
+    drawBatched(flakes);
+}
+
+void Particle::drawBatched(const std::vector<Particle>& flakes)
+{
     static std::vector<ALLEGRO_VERTEX> vertices;
     static std::vector<int> triangles;
     vertices.clear();
@@ -107,4 +143,29 @@ void Particle::drawAll(const std::vector<Particle>& flakes)
     }
     al_draw_indexed_prim(vertices.data(), nullptr, nullptr, triangles.data(), static_cast<int>(triangles.size()),
                          ALLEGRO_PRIM_TRIANGLE_LIST);
+}
+
+// A circle drawn scaled is not the circle drawn unscaled, scaled: the flakes are drawn unscaled
+// into a see-through picture of the world's size, and each flake's patch of it is copied, scaled,
+// so that every world pixel shows as a block. Returns false when the picture cannot be made.
+bool Particle::drawScaledFromLayer(const std::vector<Particle>& flakes)
+{
+    static ALLEGRO_BITMAP* const layer = WindowView::sharpBitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    static std::vector<ALLEGRO_VERTEX> patches;
+    if (layer == nullptr)
+    {
+        return false;
+    }
+    ALLEGRO_BITMAP* target = al_get_target_bitmap();
+    al_set_target_bitmap(layer);
+    al_clear_to_color(al_map_rgba(0, 0, 0, 0));
+    drawBatched(flakes);
+    al_set_target_bitmap(target);
+    patches.clear();
+    for (const Particle& flake : flakes)
+    {
+        appendPatch(flake, patches);
+    }
+    al_draw_prim(patches.data(), nullptr, layer, 0, static_cast<int>(patches.size()), ALLEGRO_PRIM_TRIANGLE_LIST);
+    return true;
 }

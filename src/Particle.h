@@ -20,6 +20,11 @@ public:
     void update();
     void draw();
 
-    // Draws the flakes in one call, pixel for pixel as each flake's draw() in turn.
+    // Draws the flakes in one call, pixel for pixel as each flake's draw() in turn; scaled,
+    // each world pixel of them a block.
     static void drawAll(const std::vector<Particle>& flakes);
+
+private:
+    static void drawBatched(const std::vector<Particle>& flakes);
+    static bool drawScaledFromLayer(const std::vector<Particle>& flakes);
 };

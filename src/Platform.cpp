@@ -45,7 +45,7 @@ void Platform::draw()
     const int tile = tileWidth();
     for (int i = 0; i < length; ++i)
     {
-        al_draw_bitmap(m_image, m_position.x + i * tile, m_position.y, 0);
+        al_draw_bitmap(m_image, placed(m_position.x + i * tile), placed(m_position.y), 0);
     }
 }
 

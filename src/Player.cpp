@@ -95,7 +95,7 @@ void Player::update()
 void Player::draw()
 {
     al_draw_bitmap_region(m_image, m_sPosition.x, m_sPosition.y, m_spriteW, m_spriteH,
-                          m_position.x, m_position.y, 0);
+                          placed(m_position.x), placed(m_position.y), 0);
     ++m_gameFrameCount;
 }
 

@@ -73,6 +73,6 @@ bool SnowBall::collide(Platform p)
 void SnowBall::draw()
 {
     al_draw_bitmap_region(m_image, m_sPosition.x, m_sPosition.y, m_spriteW, m_spriteH,
-                          m_position.x, m_position.y, 0);
+                          placed(m_position.x), placed(m_position.y), 0);
     ++m_animationFrameCount;
 }

@@ -1,5 +1,7 @@
 #include "Sprite.h"
 
+#include <cmath>
+
 Sprite::Sprite(ALLEGRO_BITMAP* image, Vector position, Vector velocity)
     : m_position(position),
       m_velocity(velocity),
@@ -20,7 +22,23 @@ Sprite::~Sprite()
 
 void Sprite::draw()
 {
-    al_draw_bitmap(m_image, m_position.x, m_position.y, 0);
+    al_draw_bitmap(m_image, placed(m_position.x), placed(m_position.y), 0);
+}
+
+int Sprite::wholePixel(float position)
+{
+    return static_cast<int>(std::ceil(position - 0.5f));
+}
+
+float Sprite::placed(float position)
+{
+    return drawsScaled() ? wholePixel(position) : position;
+}
+
+bool Sprite::drawsScaled()
+{
+    const ALLEGRO_TRANSFORM* transform = al_get_current_transform();
+    return transform->m[0][0] != 1 || transform->m[1][1] != 1;
 }
 
 void Sprite::move()

@@ -19,6 +19,16 @@ public:
     void draw();
     void move();
 
+    // The whole pixel the renderer shows a picture from when asked for `position` at the
+    // world's size: the nearest one, the lower one at exactly half.
+    static int wholePixel(float position);
+    // Where a picture asked for at `position` is drawn. Unscaled, the renderer picks its whole
+    // pixel itself; scaled, it would pick the nearest window pixel, between world pixels, so the
+    // picture is put on the world pixel it shows on unscaled.
+    static float placed(float position);
+    // Whether the target's transform scales what is drawn.
+    static bool drawsScaled();
+
     // Overlap of two closed pixel boxes x .. x + w - 1, y .. y + h - 1: boxes that only abut do not overlap.
     // Inline: the deciders' searches ask it for every box of every tick they try.
     static bool collide(float x1, float y1, float w1, float h1, float x2, float y2, float w2, float h2)

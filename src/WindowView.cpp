@@ -12,7 +12,7 @@ ALLEGRO_COLOR black()
 }
 }
 
-bool WindowView::beginFrame()
+bool WindowView::beginFrame(bool onWholePixels)
 {
     window = al_get_target_bitmap();
     if (isMinimised())
@@ -24,10 +24,12 @@ bool WindowView::beginFrame()
     {
         return false;
     }
-    if (box.isUnscaled())
+    // Drawn straight into the window: at the world's own size a frame costs what it always did,
+    // and at a whole scale no more per window pixel.
+    drawsIntoWindow = box.isUnscaled() || (onWholePixels && box.hasWholeScale());
+    if (drawsIntoWindow)
     {
-        // Drawn straight into the window: at the world's own size a frame costs what it always did.
-        moveUnscaledWorld();
+        placeWorldInWindow();
         return true;
     }
     ALLEGRO_BITMAP* picture = worldPicture();
@@ -41,7 +43,7 @@ bool WindowView::beginFrame()
 
 void WindowView::endFrame()
 {
-    if (box.isUnscaled())
+    if (drawsIntoWindow)
     {
         putBackWindowDrawing();
     }
@@ -69,17 +71,27 @@ bool WindowView::isMinimised()
     return display != nullptr && (al_get_display_flags(display) & ALLEGRO_MINIMIZED);
 }
 
-// Sampled nearest-neighbour whatever the new bitmaps' flags are, so scaled pixels stay crisp.
+ALLEGRO_BITMAP* WindowView::sharpBitmap(int width, int height)
+{
+    const int flags = al_get_new_bitmap_flags();
+    al_set_new_bitmap_flags(flags & ~SMOOTHING_FLAGS);
+    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+    al_set_new_bitmap_flags(flags);
+    return bitmap;
+}
+
 ALLEGRO_BITMAP* WindowView::worldPicture()
 {
     if (world == nullptr)
     {
-        const int flags = al_get_new_bitmap_flags();
-        al_set_new_bitmap_flags(flags & ~SMOOTHING_FLAGS);
-        world = al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-        al_set_new_bitmap_flags(flags);
+        world = sharpBitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     return world;
+}
+
+bool WindowView::isWindowsOwnSize() const
+{
+    return box.isUnscaled() && !hasBars();
 }
 
 bool WindowView::hasBars() const
@@ -87,25 +99,29 @@ bool WindowView::hasBars() const
     return box.width < al_get_bitmap_width(window) || box.height < al_get_bitmap_height(window);
 }
 
-// A window one world pixel per window pixel but larger: the world is moved to the middle and
-// kept inside its letterbox.
-void WindowView::moveUnscaledWorld()
+// The world is scaled and moved into its letterbox and kept inside it; a window the world's
+// size needs neither.
+void WindowView::placeWorldInWindow()
 {
-    if (!hasBars())
+    if (isWindowsOwnSize())
     {
         return;
     }
-    al_clear_to_color(black());
-    ALLEGRO_TRANSFORM moved;
-    al_identity_transform(&moved);
-    al_translate_transform(&moved, box.x, box.y);
-    al_use_transform(&moved);
+    if (hasBars())
+    {
+        al_clear_to_color(black());
+    }
+    ALLEGRO_TRANSFORM placed;
+    al_identity_transform(&placed);
+    al_scale_transform(&placed, box.scale(), box.scale());
+    al_translate_transform(&placed, box.x, box.y);
+    al_use_transform(&placed);
     al_set_clipping_rectangle(box.x, box.y, box.width, box.height);
 }
 
 void WindowView::putBackWindowDrawing()
 {
-    if (!hasBars())
+    if (isWindowsOwnSize())
     {
         return;
     }

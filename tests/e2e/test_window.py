@@ -43,6 +43,8 @@ NEAREST_MATCH = 0.9
 # Share of one picture scaled into two places that must be the same: where a window pixel's
 # centre falls on the edge between two game pixels, the renderer may pick either.
 SAME_SCALED_PICTURE = 0.97
+# A held game draws no frame of its own for this long before the test changes its window.
+HELD_QUIET = 0.3
 
 
 def window_geometry(sandbox):
@@ -79,6 +81,25 @@ def settled_screenshot(sandbox, name):
         previous[0] = shot
         return agreed
     return sandbox.wait_for_screen(same_as_before, name)
+
+
+def held_and_quiet(count_file):
+    """The frames drawn so far, once a held game has drawn none for a moment."""
+    def frames_after_a_quiet_moment():
+        before = counts(count_file)[1]
+        time.sleep(HELD_QUIET)
+        after = counts(count_file)[1]
+        return after if after == before else None
+    return harness.wait_until(frames_after_a_quiet_moment, 10, "the held game to stop drawing")
+
+
+def screenshot_after_a_frame(sandbox, count_file, frames_before, name):
+    """A settled screenshot once the held game has drawn a frame since frames_before. Until it
+    has, the window shows what the X server kept of it (its old picture, cut to its new size),
+    which is as still as a held frame; the first frame after a change of size may take a second
+    under the sanitizers, while the renderer compiles what drawing at that size needs."""
+    harness.wait_until(lambda: counts(count_file)[1] > frames_before, 20, "a frame of " + name)
+    return settled_screenshot(sandbox, name)
 
 
 def shows_scaled(picture):
@@ -135,17 +156,18 @@ def go_fullscreen(sandbox, seen, root):
     seen.fullscreen_start = wait_for_exact(sandbox, scaled(seen.window_start, 2), "start screen doubled")
 
 
-def hold_a_run_frame(sandbox, seen, root):
+def hold_a_run_frame(sandbox, seen, root, count_file):
     sandbox.press("space")
     sandbox.wait_for_screen(shows_scaled(screens.load_picture(root, "instructionsscreen.bmp")[..., :3]),
                             "instructions screen doubled")
     sandbox.press("Return")
     time.sleep(HELD_AFTER)
     sandbox.game.send_signal(signal.SIGUSR1)
+    frames = held_and_quiet(count_file)
     sandbox.press("F11")
     wait_for_size(sandbox, WORLD, "the window back")
     seen.back_geometry = window_geometry(sandbox)
-    seen.held_window = settled_screenshot(sandbox, "held run frame window")
+    seen.held_window = screenshot_after_a_frame(sandbox, count_file, frames, "held run frame window")
     sandbox.press_keys("alt+Return")
     wait_for_size(sandbox, LARGE_SCREEN, "the fullscreen window on Alt+Enter")
     seen.held_fullscreen = wait_for_exact(sandbox, scaled(seen.held_window, 2), "held run frame doubled")
@@ -153,11 +175,12 @@ def hold_a_run_frame(sandbox, seen, root):
     wait_for_size(sandbox, WORLD, "the window back on Alt+Enter")
 
 
-def resize_held(sandbox, seen):
+def resize_held(sandbox, seen, count_file):
     for name, size in (("wide", WIDE), ("tall", TALL), ("tiny", TINY)):
+        frames = held_and_quiet(count_file)
         sandbox.wmctrl("-i", "-r", sandbox.window, "-e", "0,-1,-1,%d,%d" % size)
         wait_for_size(sandbox, size, "the %s window" % name)
-        setattr(seen, name, settled_screenshot(sandbox, "held run frame " + name))
+        setattr(seen, name, screenshot_after_a_frame(sandbox, count_file, frames, "held run frame " + name))
 
 
 def play_through_resizes(sandbox, seen, count_file):
@@ -203,8 +226,8 @@ def on_a_large_screen(args, seen):
         sandbox.start_game()
         sandbox.find_window()
         go_fullscreen(sandbox, seen, args.root)
-        hold_a_run_frame(sandbox, seen, args.root)
-        resize_held(sandbox, seen)
+        hold_a_run_frame(sandbox, seen, args.root, count_file)
+        resize_held(sandbox, seen, count_file)
         play_through_resizes(sandbox, seen, count_file)
         sandbox.press("Escape")
         seen.large_status = sandbox.wait_exit()

@@ -37,6 +37,7 @@ TEST_P(LetterboxFit, IsTheLargestRectangleOfTheWorldsShapeCentredInTheWindow)
     EXPECT_EQ(box.height, fit.expected.height);
     EXPECT_FLOAT_EQ(box.scale(), fit.scale);
     EXPECT_EQ(box.isUnscaled(), fit.scale == 1.0f);
+    EXPECT_EQ(box.hasWholeScale(), fit.scale >= 1.0f && fit.scale == static_cast<int>(fit.scale));
     // Inside the window, touching two opposite edges, and the bars on either side within a pixel.
     EXPECT_LE(box.x + box.width, fit.windowWidth);
     EXPECT_LE(box.y + box.height, fit.windowHeight);

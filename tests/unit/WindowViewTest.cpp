@@ -1,3 +1,5 @@
+#include "Particle.h"
+#include "Sprite.h"
 #include "TestAllegro.h"
 #include "WindowView.h"
 #include "allegro.h"
@@ -96,27 +98,51 @@ protected:
         al_set_target_bitmap(previous);
     }
 
+    // Snowflakes between pixels, two of them over the world's edges.
+    static std::vector<Particle> flakes()
+    {
+        const float places[][2] = {{300.4f, 100.7f}, {301.9f, 102.2f}, {0.3f, 400.5f}, {1279.6f, 719.2f}};
+        std::vector<Particle> made;
+        for (const auto& [x, y] : places)
+        {
+            Particle flake;
+            flake.position = Vector(x, y);
+            flake.color = al_map_rgb(200 + made.size(), 210, 220);
+            made.push_back(flake);
+        }
+        return made;
+    }
+
     // Draws the frame through a view into a window of the given size; returns its pixels, or
-    // nothing when the view drew nothing.
-    std::vector<uint32_t> shown(WindowView& view, ALLEGRO_BITMAP* window)
+    // nothing when the view drew nothing. On whole pixels, the frame is drawn as a run's is: the
+    // sprite where it shows unscaled, and snowflakes.
+    std::vector<uint32_t> shown(WindowView& view, ALLEGRO_BITMAP* window, bool onWholePixels = false)
     {
         al_set_target_bitmap(window);
-        if (!view.beginFrame())
+        if (!view.beginFrame(onWholePixels))
         {
             return {};
         }
         al_clear_to_color(al_map_rgb(0, 0, 0));
         al_draw_bitmap(scene, 0, 0, 0);
-        al_draw_bitmap(sprite, SPRITE_X, SPRITE_Y, 0);
+        if (onWholePixels)
+        {
+            al_draw_bitmap(sprite, Sprite::placed(SPRITE_X), Sprite::placed(SPRITE_Y), 0);
+            Particle::drawAll(flakes());
+        }
+        else
+        {
+            al_draw_bitmap(sprite, SPRITE_X, SPRITE_Y, 0);
+        }
         view.endFrame();
         EXPECT_EQ(al_get_target_bitmap(), window) << "the window is the target again after the frame";
         return TestAllegro::pixels(window);
     }
 
-    std::vector<uint32_t> shownIn(int width, int height)
+    std::vector<uint32_t> shownIn(int width, int height, bool onWholePixels = false)
     {
         WindowView view;
-        return shown(view, bitmap(width, height));
+        return shown(view, bitmap(width, height), onWholePixels);
     }
 };
 
@@ -127,33 +153,50 @@ uint32_t at(const std::vector<uint32_t>& pixels, int width, int x, int y)
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
-TEST_P(WindowViewTest, AtTheWorldsSizeDrawsStraightIntoTheWindow)
+// Without a frame picture to copy from: any frame at the world's size, and a frame on whole
+// pixels at a whole scale.
+TEST_P(WindowViewTest, DrawsStraightIntoTheWindowWhereNoCopyIsNeeded)
 {
-    ALLEGRO_BITMAP* window = bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    al_set_target_bitmap(window);
-    WindowView view;
-    ASSERT_TRUE(view.beginFrame());
-    EXPECT_EQ(al_get_target_bitmap(), window) << "no frame picture to copy from";
-    view.endFrame();
+    struct Case
+    {
+        int width;
+        int height;
+        bool onWholePixels;
+        bool straight;
+    };
+    for (const Case& c : {Case{1280, 720, false, true}, Case{1280, 720, true, true}, Case{2560, 1440, true, true},
+                          Case{2560, 1440, false, false}, Case{1600, 900, true, false}})
+    {
+        ALLEGRO_BITMAP* window = bitmap(c.width, c.height);
+        al_set_target_bitmap(window);
+        WindowView view;
+        ASSERT_TRUE(view.beginFrame(c.onWholePixels));
+        EXPECT_EQ(al_get_target_bitmap() == window, c.straight)
+            << c.width << " x " << c.height << (c.onWholePixels ? " on whole pixels" : "");
+        view.endFrame();
+    }
 }
 
 TEST_P(WindowViewTest, AtWholeScalesShowsEveryWorldPixelAsAnExactBlock)
 {
-    const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
-    for (int scale : {2, 3})
+    for (bool onWholePixels : {false, true})
     {
-        const int width = SCREEN_WIDTH * scale;
-        const std::vector<uint32_t> window = shownIn(width, SCREEN_HEIGHT * scale);
-        ASSERT_EQ(window.size(), world.size() * scale * scale);
-        int differing = 0;
-        for (int y = 0; y < SCREEN_HEIGHT * scale; ++y)
+        const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT, onWholePixels);
+        for (int scale : {2, 3})
         {
-            for (int x = 0; x < width; ++x)
+            const int width = SCREEN_WIDTH * scale;
+            const std::vector<uint32_t> window = shownIn(width, SCREEN_HEIGHT * scale, onWholePixels);
+            ASSERT_EQ(window.size(), world.size() * scale * scale);
+            int differing = 0;
+            for (int y = 0; y < SCREEN_HEIGHT * scale; ++y)
             {
-                differing += at(window, width, x, y) != at(world, SCREEN_WIDTH, x / scale, y / scale);
+                for (int x = 0; x < width; ++x)
+                {
+                    differing += at(window, width, x, y) != at(world, SCREEN_WIDTH, x / scale, y / scale);
+                }
             }
+            EXPECT_EQ(differing, 0) << "scale " << scale << (onWholePixels ? ", on whole pixels" : "");
         }
-        EXPECT_EQ(differing, 0) << "scale " << scale;
     }
 }
 
@@ -209,12 +252,47 @@ TEST_P(WindowViewTest, AtOtherScalesKeepsPixelsSharpAndTheBarsBlack)
     }
 }
 
+// Scaled, a picture is put where the renderer shows it from unscaled into the window, close to
+// half a pixel too; exactly at half, the renderer's own rounding goes either way. Only a window
+// is drawn into scaled: bitmaps in memory, drawn by another renderer, round otherwise.
+TEST_P(WindowViewTest, PlacesAPictureOnTheWholePixelTheRendererPutsItOnUnscaled)
+{
+    if (display == nullptr)
+    {
+        GTEST_SKIP() << "the rule of the window's renderer";
+    }
+    ALLEGRO_BITMAP* window = al_get_backbuffer(display);
+    ALLEGRO_BITMAP* dot = bitmap(4, 4);
+    // One lit pixel, away from the edges that may be left out.
+    paint(dot, [](int x, int y) { return x == 1 && y == 1 ? al_map_rgb(255, 255, 255) : al_map_rgb(0, 0, 0); });
+    const float places[][2] = {{10.49f, 20.49f}, {10.51f, 20.51f}, {300.25f, 400.75f}, {1180.499f, 352.499f},
+                               {1180.501f, 352.501f}};
+    for (const auto& [x, y] : places)
+    {
+        al_set_target_bitmap(window);
+        al_clear_to_color(al_map_rgb(0, 0, 0));
+        al_draw_bitmap(dot, x, y, 0);
+        const std::vector<uint32_t> pixels = TestAllegro::pixels(window);
+        int column = -1, row = -1;
+        for (size_t i = 0; i < pixels.size() && column < 0; ++i)
+        {
+            if (pixels[i] != BLACK)
+            {
+                column = static_cast<int>(i % SCREEN_WIDTH);
+                row = static_cast<int>(i / SCREEN_WIDTH);
+            }
+        }
+        EXPECT_EQ(column, Sprite::wholePixel(x) + 1) << x;
+        EXPECT_EQ(row, Sprite::wholePixel(y) + 1) << y;
+    }
+}
+
 TEST_P(WindowViewTest, AWindowTooSmallForOnePixelDrawsNothing)
 {
     WindowView view;
     ALLEGRO_BITMAP* window = bitmap(1, 1);
     al_set_target_bitmap(window);
-    EXPECT_FALSE(view.beginFrame());
+    EXPECT_FALSE(view.beginFrame(true));
     EXPECT_EQ(al_get_target_bitmap(), window);
 }
 
