@@ -166,9 +166,8 @@ void GameScreen::startSnowball()
     if (r % SNOWBALL_CHANCE == 0 && !snowballActive)
     {
         snowball.init();
-        HazardEscape::Hazards hazards;
+        HazardEscape::Hazards hazards = hazardsInPlay();
         hazards.ball = &snowball;
-        hazards.spike = spikeInWindow();
         snowballActive = HazardEscape::escapable(player, platforms, obstacles, hazards);
     }
 }
@@ -228,7 +227,8 @@ void GameScreen::updateIceSpike()
 }
 
 // A spike no play would escape, together with a ball in play, is taken out of play on the tick it
-// would come into the window; its siren ends as it would have, and it flies on unseen so that the next spike starts when it always did.
+// would come into the window; its siren ends as it would have, and it flies on unseen so that the
+// next spike starts when it always did.
 bool GameScreen::comesInUnescapable() const
 {
     IceSpike next = icespike;
@@ -238,9 +238,8 @@ bool GameScreen::comesInUnescapable() const
     {
         return false;
     }
-    HazardEscape::Hazards hazards;
+    HazardEscape::Hazards hazards = hazardsInPlay();
     hazards.spike = &icespike;
-    hazards.ball = snowballActive ? &snowball : nullptr;
     hazards.ballMoved = true;
     return !HazardEscape::escapable(player, platforms, obstacles, hazards);
 }
@@ -308,7 +307,7 @@ void GameScreen::appendSuccessor()
 void GameScreen::levelSuccessorForHazards()
 {
     const HazardEscape::Hazards hazards = hazardsInPlay();
-    if (hazards.ball == nullptr && hazards.spike == nullptr)
+    if (hazards.none())
     {
         return;
     }
@@ -346,7 +345,7 @@ void GameScreen::startObstacle(size_t newest)
 bool GameScreen::keepsHazardsEscapable(const Obstacle& candidate) const
 {
     const HazardEscape::Hazards hazards = hazardsInPlay();
-    if (hazards.ball == nullptr && hazards.spike == nullptr)
+    if (hazards.none())
     {
         return true;
     }

@@ -27,6 +27,8 @@ public:
         // In the window or coming into it on this tick, not yet moved: from then on it flies straight
         // at its height.
         const IceSpike* spike = nullptr;
+
+        bool none() const { return ball == nullptr && spike == nullptr; }
     };
 
     // The ball as init() leaves it; the world's speed is the one of this tick.
