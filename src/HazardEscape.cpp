@@ -37,6 +37,7 @@ public:
         {
             passedTick = std::max(passedTick, path.passedTick);
         }
+        passedTick = std::max(passedTick, obstaclesPassedTick(obstacles));
         lastTick = passedTick + longestFlight;
         placeWorld(obstacles);
     }
@@ -174,6 +175,28 @@ private:
         path.boxes.push_back(box);
         path.passedTick = tick;
         return RunnerModel::hasPassed(box, runner.m_position.x);
+    }
+
+    // The first tick at whose test every obstacle now in the world is wholly left of the runner: an
+    // escape that ends before then may have left the runner where it cannot get past them. A stopped
+    // world stays stopped and brings none of them nearer.
+    int obstaclesPassedTick(const std::vector<Obstacle>& obstacles)
+    {
+        if (speeds.at(0) == 0)
+        {
+            return 0;
+        }
+        float rightmost = -1;
+        for (const Box& box : boxesOf(obstacles))
+        {
+            rightmost = std::max(rightmost, box.x + box.width);
+        }
+        int tick = 0;
+        for (float edge = rightmost + speeds.at(0); edge > runner.m_position.x; edge += speeds.at(tick))
+        {
+            ++tick;
+        }
+        return tick;
     }
 
     // Only what comes into the runner's column is kept: nothing else can touch it.

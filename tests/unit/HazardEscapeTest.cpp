@@ -157,4 +157,51 @@ TEST_F(HazardEscapeTest, FollowsADropDownToTheBottomOfTheWindow)
         EXPECT_EQ(HazardEscape::escapable(runner, platforms, std::vector<Obstacle>(), spike), c.escapable) << c.name;
     }
 }
+
+// The same drop, with an obstacle standing on the floor far to the right: it reaches the runner long
+// after the spike has passed. Landing on the floor escapes the spike, but only where the runner can
+// then get past the obstacle too.
+TEST_F(HazardEscapeTest, EscapesOnlyWhereTheRunnerCanGetPastTheObstaclesAhead)
+{
+    const struct
+    {
+        const char* name;
+        int obstacleWidth;
+        int obstacleHeight;
+        bool escapable;
+    } cases[] = {
+        {"an obstacle a jump clears", 30, 30, true},
+        {"a wall no jump clears", 40, 300, false},
+    };
+    const float ledgeY = 150;
+    const float floorY = 650;
+    for (const auto& c : cases)
+    {
+        place(Situation{c.name, {}, 0, c.escapable});
+        const float lowCeiling = ledgeY - RUN_FRAME_H + 1 - 20 - TILE_H;
+        platforms = {TestAllegro::platformAt(0, ledgeY, 8), TestAllegro::platformAt(0, lowCeiling, 31),
+                     TestAllegro::platformAt(0, floorY, FLOOR_TILES)};
+        runner = standingOn(platforms.front());
+        Obstacle obstacle;
+        obstacle.m_image = TestAllegro::bitmap(c.obstacleWidth, c.obstacleHeight);
+        obstacle.m_position = Vector(900, floorY - c.obstacleHeight);
+        IceSpike spike;
+        spike.m_position =
+            Vector(SCREEN_WIDTH + 1, runner.m_position.y + runner.m_spriteH / 2 - spike.m_spriteH / 2);
+        EXPECT_EQ(HazardEscape::escapable(runner, platforms, {obstacle}, spike), c.escapable) << c.name;
+    }
+}
+
+// A stopped world never brings the wall to the runner: a jump over the spike is all it takes.
+TEST_F(HazardEscapeTest, StoppedWorldBringsNoObstacleNearer)
+{
+    place(Situation{"standing on the floor", {}, 0, true});
+    Allegro::PLAYER_VELOCITY = 0;
+    Obstacle wall;
+    wall.m_image = TestAllegro::bitmap(40, 300);
+    wall.m_position = Vector(900, FLOOR_Y - 300);
+    IceSpike spike;
+    spike.m_position = Vector(SCREEN_WIDTH + 1, runner.m_position.y + runner.m_spriteH / 2 - spike.m_spriteH / 2);
+    EXPECT_TRUE(HazardEscape::escapable(runner, platforms, {wall}, spike));
+}
 }
