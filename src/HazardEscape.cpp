@@ -37,7 +37,7 @@ public:
         {
             passedTick = std::max(passedTick, path.passedTick);
         }
-        passedTick = std::max(passedTick, obstaclesPassedTick(obstacles));
+        passedTick = std::max(passedTick, goesOnUntil(obstacles));
         lastTick = passedTick + longestFlight;
         placeWorld(obstacles);
     }
@@ -177,22 +177,29 @@ private:
         return RunnerModel::hasPassed(box, runner.m_position.x);
     }
 
-    // The first tick at whose test every obstacle now in the world is wholly left of the runner: an
-    // escape that ends before then may have left the runner where it cannot get past them. A stopped
-    // world stays stopped and brings none of them nearer.
-    int obstaclesPassedTick(const std::vector<Obstacle>& obstacles)
+    // An escape goes on until the runner stands past every obstacle now in the world and on the
+    // newest platform: one that ends before then may have left the runner where it cannot get past
+    // them, or up or across to that platform.
+    int goesOnUntil(const std::vector<Obstacle>& obstacles)
+    {
+        float rightmost = platforms.back().m_position.x;
+        for (const Box& box : boxesOf(obstacles))
+        {
+            rightmost = std::max(rightmost, box.x + box.width);
+        }
+        return reachesRunnerAt(rightmost);
+    }
+
+    // The first tick at whose test a place that moves with the world, now at `x`, is at or left of
+    // the runner's left edge. A stopped world stays stopped and brings nothing nearer.
+    int reachesRunnerAt(float x)
     {
         if (speeds.at(0) == 0)
         {
             return 0;
         }
-        float rightmost = -1;
-        for (const Box& box : boxesOf(obstacles))
-        {
-            rightmost = std::max(rightmost, box.x + box.width);
-        }
         int tick = 0;
-        for (float edge = rightmost + speeds.at(0); edge > runner.m_position.x; edge += speeds.at(tick))
+        for (float place = x + speeds.at(0); place > runner.m_position.x; place += speeds.at(tick))
         {
             ++tick;
         }

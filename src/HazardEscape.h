@@ -11,12 +11,12 @@ class SnowBall;
 // Decides whether some play escapes a snowball that would start now, an ice spike that comes in
 // now, or the hazards in play when something new would come in, from the runner's state, the
 // platforms and obstacles in the window and each hazard's own path, which nothing but the platforms
-// steers (a spike flies straight), until every one has passed the runner or left the window and
-// every obstacle now in the world has passed the runner too: a play that gets away from a hazard
-// only to stand where it cannot get past what is already on its way escapes nothing. The runner's
-// plays are waiting and the jumps of the runner's model, taken from any standing tick. A try that
-// touches an obstacle, runs into a platform's side or underside or falls out of the window fails,
-// so a doubtful hazard counts as one no play escapes.
+// steers (a spike flies straight), until every one has passed the runner or left the window, and
+// on until the runner stands past every obstacle now in the world and on the newest platform: a play
+// that gets away from a hazard only to stand where it cannot go on past what is already on its way
+// escapes nothing. The runner's plays are waiting and the jumps of the runner's model, taken from
+// any standing tick. A try that touches an obstacle, runs into a platform's side or underside or
+// falls out of the window fails, so a doubtful hazard counts as one no play escapes.
 class HazardEscape
 {
 public:

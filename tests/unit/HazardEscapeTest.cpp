@@ -158,37 +158,53 @@ TEST_F(HazardEscapeTest, FollowsADropDownToTheBottomOfTheWindow)
     }
 }
 
-// The same drop, with an obstacle standing on the floor far to the right: it reaches the runner long
-// after the spike has passed. Landing on the floor escapes the spike, but only where the runner can
-// then get past the obstacle too.
-TEST_F(HazardEscapeTest, EscapesOnlyWhereTheRunnerCanGetPastTheObstaclesAhead)
+// The same drop onto a floor that ends far to the right, with either an obstacle standing on it or
+// the newest platform after it: either reaches the runner long after the spike has passed. Landing
+// on the floor escapes the spike, but only where the runner can then go on past the obstacle or onto
+// that platform.
+TEST_F(HazardEscapeTest, EscapesOnlyWhereTheRunnerCanGoOnPastWhatIsAhead)
 {
+    const float ledgeY = 150;
+    const float floorY = 650;
+    const int floorTiles = 28;
+    const float gap = 84;
     const struct
     {
         const char* name;
+        // No obstacle when 0.
         int obstacleWidth;
         int obstacleHeight;
+        // The top of the platform after the floor; none when 0.
+        float nextTop;
         bool escapable;
     } cases[] = {
-        {"an obstacle a jump clears", 30, 30, true},
-        {"a wall no jump clears", 40, 300, false},
+        {"an obstacle a jump clears", 30, 30, 0, true},
+        {"a wall no jump clears", 40, 300, 0, false},
+        {"the next platform level with the floor", 0, 0, floorY, true},
+        {"the next platform higher than any jump", 0, 0, floorY - 300, false},
     };
-    const float ledgeY = 150;
-    const float floorY = 650;
     for (const auto& c : cases)
     {
         place(Situation{c.name, {}, 0, c.escapable});
         const float lowCeiling = ledgeY - RUN_FRAME_H + 1 - 20 - TILE_H;
         platforms = {TestAllegro::platformAt(0, ledgeY, 8), TestAllegro::platformAt(0, lowCeiling, 31),
-                     TestAllegro::platformAt(0, floorY, FLOOR_TILES)};
+                     TestAllegro::platformAt(0, floorY, floorTiles)};
+        if (c.nextTop > 0)
+        {
+            platforms.push_back(TestAllegro::platformAt(platforms.back().width() + gap, c.nextTop, 20));
+        }
         runner = standingOn(platforms.front());
-        Obstacle obstacle;
-        obstacle.m_image = TestAllegro::bitmap(c.obstacleWidth, c.obstacleHeight);
-        obstacle.m_position = Vector(900, floorY - c.obstacleHeight);
+        std::vector<Obstacle> obstacles;
+        if (c.obstacleWidth > 0)
+        {
+            obstacles.emplace_back();
+            obstacles.back().m_image = TestAllegro::bitmap(c.obstacleWidth, c.obstacleHeight);
+            obstacles.back().m_position = Vector(700, floorY - c.obstacleHeight);
+        }
         IceSpike spike;
         spike.m_position =
             Vector(SCREEN_WIDTH + 1, runner.m_position.y + runner.m_spriteH / 2 - spike.m_spriteH / 2);
-        EXPECT_EQ(HazardEscape::escapable(runner, platforms, {obstacle}, spike), c.escapable) << c.name;
+        EXPECT_EQ(HazardEscape::escapable(runner, platforms, obstacles, spike), c.escapable) << c.name;
     }
 }
 
