@@ -4,7 +4,9 @@
 // and at the top speed; and of deciding whether an ice spike coming in at the runner's height is
 // taken out: under the ceiling no play escapes it (searched through), and a jump clears it at the
 // lowest and at the top speed; and of deciding whether an obstacle comes in while a ball is in play,
-// where it would leave no escape and both searches are made. Needs no display:
+// where it would leave no escape and both searches are made. In every case but the last a small
+// obstacle has just come in at the right edge, on the ceiling or else on the floor: an escape goes on
+// until it has passed the runner, the longest an escape goes on at each speed. Needs no display:
 //
 //   build/bench/hazard_escape_bench <repository root>
 
@@ -65,7 +67,10 @@ void decide(benchmark::State& state, float speed, bool ceiling, bool escapable, 
         platforms.push_back(roof);
     }
     const auto hazard = placeHazard(runner);
-    const std::vector<Obstacle> obstacles;
+    std::vector<Obstacle> obstacles(1);
+    obstacles[0].m_image = GameContent::BMP_GAME_OBSTACLE1;
+    obstacles[0].m_position =
+        Vector(SCREEN_WIDTH, platforms.back().m_position.y - al_get_bitmap_height(obstacles[0].m_image));
     if (HazardEscape::escapable(runner, platforms, obstacles, hazard) != escapable)
     {
         state.SkipWithError("the situation is not the one named");
