@@ -35,10 +35,10 @@ public:
         }
         for (const Path& path : paths)
         {
-            passedTick = std::max(passedTick, path.passedTick);
+            escapedTick = std::max(escapedTick, path.passedTick);
         }
-        passedTick = std::max(passedTick, goesOnUntil(obstacles));
-        lastTick = passedTick + longestFlight;
+        escapedTick = std::max(escapedTick, goesOnUntil(obstacles));
+        lastTick = escapedTick + longestFlight;
         placeWorld(obstacles);
     }
 
@@ -104,8 +104,9 @@ private:
     std::vector<Platform> platforms;
     static constexpr Frame running{RunnerSheets::FRAME_WIDTH, RunnerSheets::RUN_FRAME_HEIGHT};
     static constexpr Frame jumping{RunnerSheets::FRAME_WIDTH, RunnerSheets::JUMP_FRAME_HEIGHT};
-    // The first tick from which no hazard can touch the runner any more, and the last tick followed.
-    int passedTick = 0;
+    // The first tick at which a standing runner has escaped: no hazard can touch it any more and it
+    // has gone on far enough (goesOnUntil); and the last tick followed.
+    int escapedTick = 0;
     const int longestFlight = RunnerModel::longestFlight();
     const int longestAirTime = RunnerModel::longestAirTime();
     int lastTick = 0;
@@ -343,7 +344,7 @@ private:
         {
             return false;
         }
-        if (tick >= passedTick)
+        if (tick >= escapedTick)
         {
             return true;
         }
