@@ -63,7 +63,7 @@ public:
         else
         {
             // The run's music keeps the mixer as busy as in a run.
-            Audio::playLoop(GameContent::MUS_GAME, GameScreen::MUSIC_GAIN, &GameContent::ID_MUS_GAME);
+            Audio::playMusic(GameContent::MUS_GAME, GameScreen::MUSIC_GAIN);
         }
     }
 

@@ -273,6 +273,9 @@ void Background::drawPieces(const Copies& copies)
     al_get_separate_blender(&blender[0], &blender[1], &blender[2], &blender[3], &blender[4], &blender[5]);
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
     drawTriangles(flats, nullptr);
+    // The pieces' vertices are white, so each texel is the colour as it stands: the renderer's
+    // shader for a plain copy costs less per pixel than one multiplying texel and colour.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     for (int layer = 0; layer < LAYERS; ++layer)
     {
         drawTriangles(pictures[layer], copies[2 * layer]->m_image);
@@ -282,4 +285,5 @@ void Background::drawPieces(const Copies& copies)
     {
         drawTriangles(seeThrough[copy], copies[copy]->m_image);
     }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
 ALLEGRO_BITMAP* GameContent::BMP_START_BACKGROUND = nullptr;
 ALLEGRO_BITMAP* GameContent::BMP_HIGHSCORES_BACKGROUND = nullptr;
@@ -34,11 +35,9 @@ ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_HIT = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_DIE = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_PLAYER_LAND = nullptr;
 ALLEGRO_SAMPLE* GameContent::WAV_NUKE_WARN = nullptr;
-ALLEGRO_SAMPLE* GameContent::MUS_MENU = nullptr;
-ALLEGRO_SAMPLE* GameContent::MUS_GAME = nullptr;
+ALLEGRO_AUDIO_STREAM* GameContent::MUS_MENU = nullptr;
+ALLEGRO_AUDIO_STREAM* GameContent::MUS_GAME = nullptr;
 
-ALLEGRO_SAMPLE_ID GameContent::ID_MUS_MENU = Audio::NOT_STARTED;
-ALLEGRO_SAMPLE_ID GameContent::ID_MUS_GAME = Audio::NOT_STARTED;
 ALLEGRO_SAMPLE_ID GameContent::ID_WAV_NUKEWARN = Audio::NOT_STARTED;
 
 namespace
@@ -49,9 +48,10 @@ struct BitmapFile
     AssetTable::Picture row;
 };
 
-struct SampleFile
+// Effects are held decoded, music is opened to be read as it plays; the member's type says which.
+struct SoundFile
 {
-    ALLEGRO_SAMPLE** member;
+    std::variant<ALLEGRO_SAMPLE**, ALLEGRO_AUDIO_STREAM**> member;
     AssetTable::Sound row;
 };
 
@@ -71,10 +71,10 @@ bool isFirstFile(const BitmapFile& file)
                        [&file](const BitmapFile* first) { return first->member == file.member; });
 }
 
-const SampleFile SAMPLE_FILES[] = {
-#define ICERUNNER_SAMPLE_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
-    ICERUNNER_SOUNDS(ICERUNNER_SAMPLE_FILE)
-#undef ICERUNNER_SAMPLE_FILE
+const SoundFile SOUND_FILES[] = {
+#define ICERUNNER_SOUND_FILE(member, ...) {&GameContent::member, AssetTable::sound(AssetTable::Id::member)},
+    ICERUNNER_SOUNDS(ICERUNNER_SOUND_FILE)
+#undef ICERUNNER_SOUND_FILE
 };
 
 void loadBitmap(const BitmapFile& file)
@@ -87,11 +87,21 @@ void loadBitmap(const BitmapFile& file)
     }
 }
 
-void loadSample(const SampleFile& file)
+bool load(ALLEGRO_SAMPLE** member, const std::string& path)
+{
+    *member = al_load_sample(path.c_str());
+    return *member != nullptr;
+}
+
+bool load(ALLEGRO_AUDIO_STREAM** member, const std::string& path)
+{
+    return Audio::openMusic(path, member);
+}
+
+void loadSound(const SoundFile& file)
 {
     const std::string path = AssetTable::localPath(file.row.storedName);
-    *file.member = al_load_sample(path.c_str());
-    if (*file.member == nullptr)
+    if (!std::visit([&path](auto member) { return load(member, path); }, file.member))
     {
         throw StartupError(path + ": missing or not a readable sound");
     }
@@ -148,9 +158,9 @@ void GameContent::loadTheRest()
             loadBitmap(file);
         }
     }
-    for (const SampleFile& file : SAMPLE_FILES)
+    for (const SoundFile& file : SOUND_FILES)
     {
-        loadSample(file);
+        loadSound(file);
     }
     for (const BitmapFile& file : BITMAP_FILES)
     {

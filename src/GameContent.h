@@ -33,11 +33,10 @@ public:
     static ALLEGRO_SAMPLE* WAV_PLAYER_DIE;
     static ALLEGRO_SAMPLE* WAV_PLAYER_LAND;
     static ALLEGRO_SAMPLE* WAV_NUKE_WARN;
-    static ALLEGRO_SAMPLE* MUS_MENU;
-    static ALLEGRO_SAMPLE* MUS_GAME;
+    // Music is read from its file as it plays, never held whole; nullptr with no sound device.
+    static ALLEGRO_AUDIO_STREAM* MUS_MENU;
+    static ALLEGRO_AUDIO_STREAM* MUS_GAME;
 
-    static ALLEGRO_SAMPLE_ID ID_MUS_MENU;
-    static ALLEGRO_SAMPLE_ID ID_MUS_GAME;
     static ALLEGRO_SAMPLE_ID ID_WAV_NUKEWARN;
 
     // Loads every file of the asset table; throws StartupError naming the file when one is

@@ -66,9 +66,9 @@ void GameScreen::newGame()
     Allegro::PLAYER_SCORE = 0;
     Allegro::PLAYER_VELOCITY = Allegro::START_VELOCITY;
     Allegro::PLAYER_ACCEL = Allegro::START_ACCEL;
-    Audio::stop(&GameContent::ID_MUS_MENU);
+    Audio::stopMusic(GameContent::MUS_MENU);
     Game::isPlayingMenuBGM = false;
-    Audio::playLoop(GameContent::MUS_GAME, MUSIC_GAIN, &GameContent::ID_MUS_GAME);
+    Audio::playMusic(GameContent::MUS_GAME, MUSIC_GAIN);
 }
 
 // A death inside the tick does not end it: the later steps still run, and a second death does nothing.

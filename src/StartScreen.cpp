@@ -16,7 +16,7 @@ void StartScreen::update()
     {
         return;
     }
-    Audio::playLoop(GameContent::MUS_MENU, 1.0f, &GameContent::ID_MUS_MENU);
+    Audio::playMusic(GameContent::MUS_MENU, 1.0f);
     Game::isPlayingMenuBGM = true;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 
 namespace
 {
@@ -53,7 +54,12 @@ TEST_F(GameContentTest, LoadsEveryPictureAndSound)
     ICERUNNER_PICTURES(ICERUNNER_CLEAR) ICERUNNER_SOUNDS(ICERUNNER_CLEAR)
 #undef ICERUNNER_CLEAR
     ASSERT_EQ(startupFailure(), "");
-#define ICERUNNER_EXPECT_LOADED(member, ...) EXPECT_NE(GameContent::member, nullptr) << #member;
+    // Music is only opened where a sound device can play it; with none, as here, only its file is checked.
+#define ICERUNNER_EXPECT_LOADED(member, ...)                                                          \
+    if (!std::is_same_v<decltype(GameContent::member), ALLEGRO_AUDIO_STREAM*>)                      \
+    {                                                                                                \
+        EXPECT_NE(GameContent::member, nullptr) << #member;                                          \
+    }
     ICERUNNER_PICTURES(ICERUNNER_EXPECT_LOADED) ICERUNNER_SOUNDS(ICERUNNER_EXPECT_LOADED)
 #undef ICERUNNER_EXPECT_LOADED
 }
