@@ -9,9 +9,10 @@ const int SMOOTHING_FLAGS = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR | ALLEGRO_MI
 // Drawn straight into the window, each picture works out for itself which of its pixels a window
 // pixel shows, from where that pixel's centre falls. A centre on an edge between world pixels
 // could show a picture's pixel from one side over the pixel under it from the other side, a
-// colour the frame does not have. The renderer places edges to 1/256 of a window pixel: centres
-// this far from every edge fall on the same side in every picture.
-const float LEAST_CENTRE_CLEARANCE = 1.0f / 64;
+// colour the frame does not have. The renderer rounds edges to the nearest 1/256 of a window
+// pixel: centres twice as far from every edge as that moves one fall on the same side in every
+// picture.
+const float LEAST_CENTRE_CLEARANCE = 1.0f / 256;
 
 ALLEGRO_COLOR black()
 {
@@ -94,9 +95,10 @@ ALLEGRO_BITMAP* WindowView::worldPicture()
     return world;
 }
 
-// Drawn straight into the window, a frame costs what it always did at the world's own size, and
-// no more per window pixel when enlarged. A window smaller than the world costs less than the
-// world's own size either way.
+// Straight into the window, a frame costs what it always did at the world's own size, and less
+// per window pixel enlarged than drawn at the world's size and copied. Copied are the frames of
+// an enlarged window whose pixel centres come too near the edges between world pixels, and those
+// of a window smaller than the world, which cost less than the world's own size either way.
 bool WindowView::showsWorldPixelsAlikeInEveryPicture() const
 {
     return box.scale() > 1 && box.centreClearance() >= LEAST_CENTRE_CLEARANCE;

@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"SixteenByTen", 1920, 1200, {0, 60, 1920, 1080}, 1.5f},
         FitCase{"LaptopScreen", 1366, 768, {0, 0, 1365, 768}, 768.0f / 720},
         FitCase{"MaximisedUnderAPanel", 1920, 1017, {56, 0, 1808, 1017}, 1017.0f / 720},
+        FitCase{"AnOddHeight", 1920, 1001, {70, 0, 1779, 1001}, 1001.0f / 720},
         FitCase{"UnscaledWithBarsAbove", 1280, 1024, {0, 152, 1280, 720}, 1.0f},
         FitCase{"UnscaledWithBarsBeside", 2560, 720, {640, 0, 1280, 720}, 1.0f},
         FitCase{"OnePixelWider", 1281, 720, {0, 0, 1280, 720}, 1.0f},

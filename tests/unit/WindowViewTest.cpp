@@ -156,10 +156,9 @@ uint32_t at(const std::vector<uint32_t>& pixels, int width, int x, int y)
 }
 
 // The world pixels, across or down, that a window pixel's centre at `window` falls in: within
-// the renderer's precision of an edge, the ones on both sides of it.
-std::set<int> worldPixelsUnder(int window, float corner, float scale, int worldSize)
+// `precision` of an edge, the ones on both sides of it.
+std::set<int> worldPixelsUnder(int window, float corner, float scale, int worldSize, float precision)
 {
-    const float precision = 1.0f / 256;
     const float world = (window + 0.5f - corner) / scale;
     std::set<int> under;
     for (float nudged : {world - precision, world + precision})
@@ -170,11 +169,11 @@ std::set<int> worldPixelsUnder(int window, float corner, float scale, int worldS
 }
 
 bool isAWorldPixelUnderItsCentre(uint32_t pixel, const std::vector<uint32_t>& world, const Letterbox& box, int x,
-                                 int y)
+                                 int y, float precision)
 {
-    for (int column : worldPixelsUnder(x, box.worldX(), box.scale(), SCREEN_WIDTH))
+    for (int column : worldPixelsUnder(x, box.worldX(), box.scale(), SCREEN_WIDTH, precision))
     {
-        for (int row : worldPixelsUnder(y, box.worldY(), box.scale(), SCREEN_HEIGHT))
+        for (int row : worldPixelsUnder(y, box.worldY(), box.scale(), SCREEN_HEIGHT, precision))
         {
             if (pixel == at(world, SCREEN_WIDTH, column, row))
             {
@@ -198,7 +197,8 @@ TEST_P(WindowViewTest, DrawsStraightIntoTheWindowWhereNoCopyIsNeeded)
     };
     for (const Case& c : {Case{1280, 720, false, true}, Case{1280, 720, true, true}, Case{2560, 1440, true, true},
                           Case{2560, 1440, false, false}, Case{1600, 900, true, true}, Case{1600, 900, false, false},
-                          Case{1366, 768, true, true}, Case{1920, 1017, true, false}, Case{100, 56, true, false}})
+                          Case{1366, 768, true, true}, Case{1920, 1017, true, true}, Case{1920, 1001, true, false},
+                          Case{100, 56, true, false}})
     {
         ALLEGRO_BITMAP* window = bitmap(c.width, c.height);
         al_set_target_bitmap(window);
@@ -263,11 +263,14 @@ TEST_P(WindowViewTest, AtTheWorldsScaleMovesTheFrameIntoItsLetterbox)
 // the window or copied, enlarged or shrunk.
 TEST_P(WindowViewTest, AtOtherScalesShowsTheWorldPixelUnderEachCentreAndBlackBars)
 {
+    // In world pixels. The window's renderer places edges to 1/256 of a pixel; the library's own
+    // renderer of bitmaps in memory steps across a scaled copy in fixed point, less precisely.
+    const float precision = GetParam() == Target::MEMORY ? 1.0f / 32 : 1.0f / 256;
     for (bool onWholePixels : {false, true})
     {
         const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT, onWholePixels);
         for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1366, 768}, std::pair{1920, 1017},
-                                           std::pair{100, 56}, std::pair{720, 1280}})
+                                           std::pair{1920, 1001}, std::pair{100, 56}, std::pair{720, 1280}})
         {
             const Letterbox box = Letterbox::inside(width, height);
             const std::vector<uint32_t> window = shownIn(width, height, onWholePixels);
@@ -279,7 +282,7 @@ TEST_P(WindowViewTest, AtOtherScalesShowsTheWorldPixelUnderEachCentreAndBlackBar
                 {
                     const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
                     const uint32_t pixel = at(window, width, x, y);
-                    unlike += inBox && !isAWorldPixelUnderItsCentre(pixel, world, box, x, y);
+                    unlike += inBox && !isAWorldPixelUnderItsCentre(pixel, world, box, x, y, precision);
                     litBars += !inBox && pixel != BLACK;
                 }
             }
