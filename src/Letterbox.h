@@ -21,7 +21,7 @@ public:
     // scale the world overhangs the box there by less than a pixel.
     float scale() const;
     // Where the world's top-left corner lands in the window at scale(): the box's corner, moved
-    // right and down by less than a quarter of a pixel, so that window pixel centres keep as far
+    // right and down by at most a quarter of a pixel, so that window pixel centres keep as far
     // as they can from the edges between world pixels.
     float worldX() const;
     float worldY() const;
