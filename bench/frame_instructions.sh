@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a frame costs in instructions, which, unlike times, a busy machine does not change: the
 # run scene of frame_budget.sh against one full-screen picture per frame, in a 1280 x 720 window
-# and then fullscreen on a 2560 x 1440 screen (under openbox, as F11 makes it), each counted by
+# and then fullscreen on larger screens (under openbox, as F11 makes it), each counted by
 # Valgrind over FEW and MANY frames drawn back to back (the difference leaves out the first
 # frames' compiling of the renderer's shaders), with the software renderer in one thread.
 # Only the frames' own instructions are counted, those run inside drawFramesBackToBack: the
@@ -10,8 +10,9 @@
 # same shaders, instead of a later run finding those an earlier one left on disk.
 #   bench/frame_instructions.sh [BUILD_DIR [OTHER_BUILD_DIR]]    (default: build)
 # With OTHER_BUILD_DIR (the build folder of another checkout that has frame_loop) its scene is
-# counted too, in the 1280 x 720 window. INSTRUCTIONS_DISPLAY sets the X display number (default
-# 57). Takes a few minutes.
+# counted too, in the 1280 x 720 window. FRAME_SCREENS lists the larger screens (default
+# "2560x1440 1600x900": a whole scale and one that is not). INSTRUCTIONS_DISPLAY sets the X
+# display number (default 57). Takes a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -58,20 +59,26 @@ if [[ -n $other ]]; then
     echo "other   $other_scene million instructions per frame  (other / layer $(awk -v s="$other_scene" -v l="$layer" 'BEGIN { printf "%.2f", s / l }'))"
 fi
 
-# Fullscreen on a screen of four times the pixels: the same frames, scaled into the window.
-kill "$xvfb"
-wait "$xvfb" 2>/dev/null || true
-start_private_xvfb "$display" /dev/null INSTRUCTIONS_DISPLAY 2560x1440
-scratch_home=$(mktemp -d)
-DISPLAY=$display HOME=$scratch_home openbox --sm-disable >/dev/null 2>&1 &
-openbox=$!
-trap 'kill "$openbox" "$xvfb"; rm -rf "$scratch_home"' EXIT
-large_pixels=4
-large_layer=$(per_frame "$build/bench/frame_loop" --fullscreen layer)
-large_scene=$(per_frame "$build/bench/frame_loop" --fullscreen scene)
+# Fullscreen on the larger screens: the same frames, scaled into the window. Per window pixel
+# against 1280 x 720, 1 or less is no more per pixel than at the world's own size.
+# per_pixel LARGE SMALL PIXELS, PIXELS the larger screen's in 1280 x 720 windows
 per_pixel()
 {
-    awk -v large="$1" -v small="$2" -v pixels="$large_pixels" 'BEGIN { printf "%.2f", large / pixels / small }'
+    awk -v large="$1" -v small="$2" -v pixels="$3" 'BEGIN { printf "%.2f", large / pixels / small }'
 }
-echo "layer   $large_layer million instructions per frame at 2560 x 1440  (per window pixel, against 1280 x 720: $(per_pixel "$large_layer" "$layer"))"
-echo "scene   $large_scene million instructions per frame at 2560 x 1440  (per window pixel, against 1280 x 720: $(per_pixel "$large_scene" "$scene"))"
+
+scratch_home=$(mktemp -d)
+openbox=
+trap 'kill $openbox "$xvfb"; rm -rf "$scratch_home"' EXIT
+for size in ${FRAME_SCREENS:-2560x1440 1600x900}; do
+    kill $openbox "$xvfb"
+    wait $openbox "$xvfb" 2>/dev/null || true
+    start_private_xvfb "$display" /dev/null INSTRUCTIONS_DISPLAY "$size"
+    DISPLAY=$display HOME=$scratch_home openbox --sm-disable >/dev/null 2>&1 &
+    openbox=$!
+    pixels=$(awk -v size="$size" 'BEGIN { split(size, side, "x"); print side[1] * side[2] / (1280 * 720) }')
+    large_layer=$(per_frame "$build/bench/frame_loop" --fullscreen layer)
+    large_scene=$(per_frame "$build/bench/frame_loop" --fullscreen scene)
+    echo "layer   $large_layer million instructions per frame at ${size/x/ x }  (per window pixel, against 1280 x 720: $(per_pixel "$large_layer" "$layer" "$pixels"))"
+    echo "scene   $large_scene million instructions per frame at ${size/x/ x }  (per window pixel, against 1280 x 720: $(per_pixel "$large_scene" "$scene" "$pixels"))"
+done

@@ -3,6 +3,35 @@
 #include "allegro.h"
 
 #include <algorithm>
+#include <numeric>
+
+namespace
+{
+// Window pixels per world pixels, in lowest terms.
+struct Ratio
+{
+    int window;
+    int world;
+};
+
+// The side the window bounds is the one of the larger scale: the other one was rounded down.
+Ratio exactScale(const Letterbox& box)
+{
+    const bool widthBound = box.width * SCREEN_HEIGHT >= box.height * SCREEN_WIDTH;
+    const Ratio scale = widthBound ? Ratio{box.width, SCREEN_WIDTH} : Ratio{box.height, SCREEN_HEIGHT};
+    const int common = std::gcd(scale.window, scale.world);
+    return {scale.window / common, scale.world / common};
+}
+
+// Scaled by p / q in lowest terms, the edges between world pixels fall on q evenly spaced places
+// between window pixels' edges. Those places include the centres when q is even; moved by half
+// their spacing, they keep half a spacing from them.
+float centreNudge(const Letterbox& box)
+{
+    const int places = exactScale(box).world;
+    return places % 2 == 0 ? 0.5f / places : 0.0f;
+}
+}
 
 Letterbox Letterbox::inside(int windowWidth, int windowHeight)
 {
@@ -26,17 +55,28 @@ Letterbox Letterbox::openingSize(int roomWidth, int roomHeight)
 
 float Letterbox::scale() const
 {
-    return static_cast<float>(width) / SCREEN_WIDTH;
+    const Ratio scale = exactScale(*this);
+    return static_cast<float>(scale.window) / scale.world;
+}
+
+float Letterbox::worldX() const
+{
+    return x + centreNudge(*this);
+}
+
+float Letterbox::worldY() const
+{
+    return y + centreNudge(*this);
+}
+
+float Letterbox::centreClearance() const
+{
+    return 0.5f / exactScale(*this).world;
 }
 
 bool Letterbox::isUnscaled() const
 {
     return width == SCREEN_WIDTH;
-}
-
-bool Letterbox::hasWholeScale() const
-{
-    return !isEmpty() && width % SCREEN_WIDTH == 0 && height % SCREEN_HEIGHT == 0;
 }
 
 bool Letterbox::isEmpty() const

@@ -16,12 +16,21 @@ public:
     // only the width and height count.
     static Letterbox openingSize(int roomWidth, int roomHeight);
 
-    // Window pixels per world pixel.
+    // Window pixels per world pixel, the same across and down: that of the side the window
+    // bounds, which is exact. The other side is rounded down to whole window pixels, so at this
+    // scale the world overhangs the box there by less than a pixel.
     float scale() const;
+    // Where the world's top-left corner lands in the window at scale(): the box's corner, moved
+    // right and down by at most a quarter of a pixel, so that window pixel centres keep as far
+    // as they can from the edges between world pixels.
+    float worldX() const;
+    float worldY() const;
+    // How far, in window pixels, every window pixel's centre keeps from every edge between world
+    // pixels placed at worldX(), worldY() and scale(): half a pixel at whole scales, less the more
+    // world pixels the scale's pattern of wide and narrow blocks takes to repeat.
+    float centreClearance() const;
     // The world shows pixel for pixel, only moved, when it is not scaled.
     bool isUnscaled() const;
-    // Each world pixel is a square block of whole window pixels, one pixel when unscaled.
-    bool hasWholeScale() const;
     // A window too small to hold a single pixel of the world.
     bool isEmpty() const;
 };

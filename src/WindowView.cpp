@@ -6,6 +6,17 @@ namespace
 {
 const int SMOOTHING_FLAGS = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR | ALLEGRO_MIPMAP;
 
+// Drawn straight into the window, each picture works out for itself which of its pixels a window
+// pixel shows, from where that pixel's centre falls. A centre on an edge between world pixels
+// could show a picture's pixel from one side over the pixel under it from the other side, a
+// colour the frame does not have. The renderer rounds edges to the nearest 1/256 of a window
+// pixel, so centres twice that far from every edge fall on the same side in every picture. But
+// the renderer shades the tiles that edges cross inside window pixels the slow way: where edges
+// fall on many places between window pixels (80 at 1920 x 1017), a frame drawn straight costs
+// more than one drawn at the world's size and copied, so only scales whose centres keep this far
+// from every edge, with at most 32 such places, are drawn straight.
+const float LEAST_CENTRE_CLEARANCE = 1.0f / 64;
+
 ALLEGRO_COLOR black()
 {
     return al_map_rgb(0, 0, 0);
@@ -24,9 +35,7 @@ bool WindowView::beginFrame(bool onWholePixels)
     {
         return false;
     }
-    // Drawn straight into the window: at the world's own size a frame costs what it always did,
-    // and at a whole scale no more per window pixel.
-    drawsIntoWindow = box.isUnscaled() || (onWholePixels && box.hasWholeScale());
+    drawsIntoWindow = box.isUnscaled() || (onWholePixels && showsWorldPixelsAlikeInEveryPicture());
     if (drawsIntoWindow)
     {
         placeWorldInWindow();
@@ -89,6 +98,15 @@ ALLEGRO_BITMAP* WindowView::worldPicture()
     return world;
 }
 
+// Straight into the window, a frame costs what it always did at the world's own size, and less
+// per window pixel enlarged than drawn at the world's size and copied. Copied are the frames of
+// an enlarged window whose pixel centres come too near the edges between world pixels, and those
+// of a window smaller than the world, which cost less than the world's own size either way.
+bool WindowView::showsWorldPixelsAlikeInEveryPicture() const
+{
+    return box.scale() > 1 && box.centreClearance() >= LEAST_CENTRE_CLEARANCE;
+}
+
 bool WindowView::isWindowsOwnSize() const
 {
     return box.isUnscaled() && !hasBars();
@@ -114,7 +132,7 @@ void WindowView::placeWorldInWindow()
     ALLEGRO_TRANSFORM placed;
     al_identity_transform(&placed);
     al_scale_transform(&placed, box.scale(), box.scale());
-    al_translate_transform(&placed, box.x, box.y);
+    al_translate_transform(&placed, box.worldX(), box.worldY());
     al_use_transform(&placed);
     al_set_clipping_rectangle(box.x, box.y, box.width, box.height);
 }
@@ -131,7 +149,8 @@ void WindowView::putBackWindowDrawing()
     al_reset_clipping_rectangle();
 }
 
-// The world's frame is opaque, so it is copied without blending.
+// The world's frame is opaque, so it is copied without blending; placed as a frame drawn
+// straight into the window is, its overhang cut at the box.
 void WindowView::scaleWorldIntoWindow()
 {
     al_set_target_bitmap(window);
@@ -142,6 +161,9 @@ void WindowView::scaleWorldIntoWindow()
     ALLEGRO_STATE blending;
     al_store_state(&blending, ALLEGRO_STATE_BLENDER);
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
-    al_draw_scaled_bitmap(world, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, box.x, box.y, box.width, box.height, 0);
+    al_set_clipping_rectangle(box.x, box.y, box.width, box.height);
+    al_draw_scaled_bitmap(world, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, box.worldX(), box.worldY(),
+                          SCREEN_WIDTH * box.scale(), SCREEN_HEIGHT * box.scale(), 0);
+    al_reset_clipping_rectangle();
     al_restore_state(&blending);
 }

@@ -7,9 +7,9 @@
 // Shows the 1280 x 720 world in a window of any size: scaled to the window's letterbox with
 // nearest-neighbour sampling, so that pixel art stays sharp, and black bars around it. A frame
 // is drawn between beginFrame() and endFrame() in world pixels, whatever the window's size.
-// A frame whose drawing lands on whole world pixels is drawn straight into the window at a whole
-// scale, each world pixel a block; any other frame, or scale, is drawn at the world's size and
-// copied scaled.
+// A frame whose drawing lands on whole world pixels is drawn straight into the window when it is
+// enlarged, each world pixel a block, at most scales; any other frame, or scale, is drawn at the
+// world's size and copied scaled.
 class WindowView
 {
 public:
@@ -37,6 +37,7 @@ private:
     bool drawsIntoWindow = false;
 
     static bool isMinimised();
+    bool showsWorldPixelsAlikeInEveryPicture() const;
     ALLEGRO_BITMAP* worldPicture();
     bool hasBars() const;
     bool isWindowsOwnSize() const;

@@ -40,9 +40,11 @@ FRAMES_ON_RESTORE = 6
 # Share of a screenshot that must match a picture scaled by the test's own nearest-neighbour
 # scaling, which may pick the neighbouring pixel where the game's renderer rounds the other way.
 NEAREST_MATCH = 0.9
-# Share of one picture scaled into two places that must be the same: where a window pixel's
-# centre falls on the edge between two game pixels, the renderer may pick either.
-SAME_SCALED_PICTURE = 0.97
+# Drawn at 1600 x 900, the world is scaled by 5/4, so the edges between its pixels fall on four
+# places between window pixel edges; its corner is moved by half their spacing, so that every
+# window pixel's centre lies clearly inside one world pixel.
+WIDE_SCALE = 1.25
+WIDE_CORNER = 1 / 8
 # A held game draws no frame of its own for this long before the test changes its window.
 HELD_QUIET = 0.3
 
@@ -70,6 +72,14 @@ def scaled(shot, times):
 
 def nearest(shot, size):
     return np.asarray(Image.fromarray(shot).resize(size, Image.NEAREST))
+
+
+def under_centres(shot, size, scale, corner):
+    """The picture of the given size whose every pixel is the shot's pixel under its centre, the
+    shot scaled by `scale` from `corner`."""
+    columns = np.floor((np.arange(size[0]) + 0.5 - corner) / scale).astype(int)
+    rows = np.floor((np.arange(size[1]) + 0.5 - corner) / scale).astype(int)
+    return shot[rows][:, columns]
 
 
 def settled_screenshot(sandbox, name):
@@ -280,14 +290,14 @@ def main():
         colours = set(map(tuple, seen.held_window.reshape(-1, 3)))
         foreign = sum(1 for colour in set(map(tuple, seen.wide.reshape(-1, 3))) if colour not in colours)
         screens.require(foreign == 0, "%d colours of the %d x %d window are not in the frame: blurred" % (foreign, width, height))
-        match = (~screens.differs(seen.wide, nearest(seen.held_window, WIDE))).mean()
-        screens.require(match > NEAREST_MATCH, "the run frame does not fill the %r window: %.3f matches" % (WIDE, match))
+        match = (seen.wide == under_centres(seen.held_window, WIDE, WIDE_SCALE, WIDE_CORNER)).all(axis=2).mean()
+        screens.require(match == 1, "%.4f of the %r window shows the run frame's pixel under its centre"
+                        % (match, WIDE))
         bar = (TALL[1] - height) // 2
         screens.require((seen.tall[:bar] == 0).all() and (seen.tall[bar + height:] == 0).all(),
                         "the bars of the %r window are not black" % (TALL,))
         same = (seen.tall[bar:bar + height] == seen.wide).all(axis=2).mean()
-        screens.require(same > SAME_SCALED_PICTURE,
-                        "the %r window does not show the %r picture between its bars: %.3f is the same"
+        screens.require(same == 1, "the %r window does not show the %r picture between its bars: %.4f is the same"
                         % (TALL, WIDE, same))
         screens.require(seen.tiny.shape[:2] == TINY[::-1] and seen.tiny.any(), "the tiny window shows nothing")
 

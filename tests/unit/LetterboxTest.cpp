@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 
 namespace
 {
+// The renderer's float arithmetic, over a few thousand pixels.
+const double CLEARANCE_PRECISION = 2e-4;
+
 struct FitCase
 {
     const char* name;
@@ -37,13 +42,36 @@ TEST_P(LetterboxFit, IsTheLargestRectangleOfTheWorldsShapeCentredInTheWindow)
     EXPECT_EQ(box.height, fit.expected.height);
     EXPECT_FLOAT_EQ(box.scale(), fit.scale);
     EXPECT_EQ(box.isUnscaled(), fit.scale == 1.0f);
-    EXPECT_EQ(box.hasWholeScale(), fit.scale >= 1.0f && fit.scale == static_cast<int>(fit.scale));
     // Inside the window, touching two opposite edges, and the bars on either side within a pixel.
     EXPECT_LE(box.x + box.width, fit.windowWidth);
     EXPECT_LE(box.y + box.height, fit.windowHeight);
     EXPECT_TRUE(box.width == fit.windowWidth || box.height == fit.windowHeight);
     EXPECT_LE(std::abs(fit.windowWidth - box.width - 2 * box.x), 1);
     EXPECT_LE(std::abs(fit.windowHeight - box.height - 2 * box.y), 1);
+}
+
+// Placed at its corner and scale, the world covers the centre of every window pixel of the box,
+// and those centres keep from the edges between world pixels the clearance it tells.
+TEST_P(LetterboxFit, PlacesTheWorldOverTheBoxWithCentresClearOfItsPixelEdges)
+{
+    const FitCase& fit = GetParam();
+    const Letterbox box = Letterbox::inside(fit.windowWidth, fit.windowHeight);
+    const double scale = box.scale();
+    EXPECT_LE(box.worldX(), box.x + 0.5);
+    EXPECT_LE(box.worldY(), box.y + 0.5);
+    EXPECT_GT(box.worldX() + SCREEN_WIDTH * scale, box.x + box.width - 0.5);
+    EXPECT_GT(box.worldY() + SCREEN_HEIGHT * scale, box.y + box.height - 0.5);
+    const auto clearance = [scale](int from, int pixels, double corner) {
+        double least = 1;
+        for (int pixel = from; pixel < from + pixels; ++pixel)
+        {
+            const double world = (pixel + 0.5 - corner) / scale;
+            least = std::min(least, std::abs(world - std::round(world)) * scale);
+        }
+        return least;
+    };
+    const double least = std::min(clearance(box.x, box.width, box.worldX()), clearance(box.y, box.height, box.worldY()));
+    EXPECT_GE(least + CLEARANCE_PRECISION, box.centreClearance());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,13 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"SixteenByNine", 1600, 900, {0, 0, 1600, 900}, 1.25f},
         FitCase{"TallerThanTheWorld", 1600, 1000, {0, 50, 1600, 900}, 1.25f},
         FitCase{"SixteenByTen", 1920, 1200, {0, 60, 1920, 1080}, 1.5f},
-        FitCase{"LaptopScreen", 1366, 768, {0, 0, 1365, 768}, 1365.0f / 1280},
+        FitCase{"LaptopScreen", 1366, 768, {0, 0, 1365, 768}, 768.0f / 720},
+        FitCase{"MaximisedUnderAPanel", 1920, 1017, {56, 0, 1808, 1017}, 1017.0f / 720},
+        FitCase{"AnOddHeight", 1920, 1001, {70, 0, 1779, 1001}, 1001.0f / 720},
         FitCase{"UnscaledWithBarsAbove", 1280, 1024, {0, 152, 1280, 720}, 1.0f},
         FitCase{"UnscaledWithBarsBeside", 2560, 720, {640, 0, 1280, 720}, 1.0f},
         FitCase{"OnePixelWider", 1281, 720, {0, 0, 1280, 720}, 1.0f},
         FitCase{"Portrait", 720, 1280, {0, 437, 720, 405}, 0.5625f},
-        FitCase{"Tiny", 100, 56, {0, 0, 99, 56}, 99.0f / 1280},
-        FitCase{"AThinStrip", 1000, 2, {498, 0, 3, 2}, 3.0f / 1280}),
+        FitCase{"Tiny", 100, 56, {0, 0, 99, 56}, 56.0f / 720},
+        FitCase{"AThinStrip", 1000, 2, {498, 0, 3, 2}, 2.0f / 720}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
 
 TEST(Letterbox, AWindowTooSmallForOneWorldPixelIsEmpty)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <set>
@@ -153,8 +155,37 @@ uint32_t at(const std::vector<uint32_t>& pixels, int width, int x, int y)
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
+// The world pixels, across or down, that a window pixel's centre at `window` falls in: within
+// `precision` of an edge, the ones on both sides of it.
+std::set<int> worldPixelsUnder(int window, float corner, float scale, int worldSize, float precision)
+{
+    const float world = (window + 0.5f - corner) / scale;
+    std::set<int> under;
+    for (float nudged : {world - precision, world + precision})
+    {
+        under.insert(std::clamp(static_cast<int>(std::floor(nudged)), 0, worldSize - 1));
+    }
+    return under;
+}
+
+bool isAWorldPixelUnderItsCentre(uint32_t pixel, const std::vector<uint32_t>& world, const Letterbox& box, int x,
+                                 int y, float precision)
+{
+    for (int column : worldPixelsUnder(x, box.worldX(), box.scale(), SCREEN_WIDTH, precision))
+    {
+        for (int row : worldPixelsUnder(y, box.worldY(), box.scale(), SCREEN_HEIGHT, precision))
+        {
+            if (pixel == at(world, SCREEN_WIDTH, column, row))
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Without a frame picture to copy from: any frame at the world's size, and a frame on whole
-// pixels at a whole scale.
+// pixels enlarged, unless the window's pixel centres come too close to the world's pixel edges.
 TEST_P(WindowViewTest, DrawsStraightIntoTheWindowWhereNoCopyIsNeeded)
 {
     struct Case
@@ -165,7 +196,9 @@ TEST_P(WindowViewTest, DrawsStraightIntoTheWindowWhereNoCopyIsNeeded)
         bool straight;
     };
     for (const Case& c : {Case{1280, 720, false, true}, Case{1280, 720, true, true}, Case{2560, 1440, true, true},
-                          Case{2560, 1440, false, false}, Case{1600, 900, true, false}})
+                          Case{2560, 1440, false, false}, Case{1600, 900, true, true}, Case{1600, 900, false, false},
+                          Case{1366, 768, true, true}, Case{1920, 1017, true, false}, Case{1920, 1001, true, false},
+                          Case{100, 56, true, false}})
     {
         ALLEGRO_BITMAP* window = bitmap(c.width, c.height);
         al_set_target_bitmap(window);
@@ -224,31 +257,38 @@ TEST_P(WindowViewTest, AtTheWorldsScaleMovesTheFrameIntoItsLetterbox)
     EXPECT_EQ(shownIn(SCREEN_WIDTH, SCREEN_HEIGHT), world);
 }
 
-// Any other size shows only the world's own colours (no blending of neighbours) inside the
-// letterbox, and black bars outside it.
-TEST_P(WindowViewTest, AtOtherScalesKeepsPixelsSharpAndTheBarsBlack)
+// Any other size shows in each window pixel of the letterbox the world's pixel under its centre
+// (either one, for a centre on the edge between two), so no colour that mixes neighbours or
+// shows one picture's pixel over another's neighbour; and black bars outside it. Straight into
+// the window or copied, enlarged or shrunk.
+TEST_P(WindowViewTest, AtOtherScalesShowsTheWorldPixelUnderEachCentreAndBlackBars)
 {
-    const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT);
-    const std::set<uint32_t> worldColours(world.begin(), world.end());
-    for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1366, 768}, std::pair{100, 56},
-                                       std::pair{720, 1280}})
+    // In world pixels. The window's renderer places edges to 1/256 of a pixel; the library's own
+    // renderer of bitmaps in memory steps across a scaled copy in fixed point, less precisely.
+    const float precision = GetParam() == Target::MEMORY ? 1.0f / 32 : 1.0f / 256;
+    for (bool onWholePixels : {false, true})
     {
-        const Letterbox box = Letterbox::inside(width, height);
-        const std::vector<uint32_t> window = shownIn(width, height);
-        int blended = 0;
-        int litBars = 0;
-        for (int y = 0; y < height; ++y)
+        const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT, onWholePixels);
+        for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1366, 768}, std::pair{1920, 1017},
+                                           std::pair{1920, 1001}, std::pair{100, 56}, std::pair{720, 1280}})
         {
-            for (int x = 0; x < width; ++x)
+            const Letterbox box = Letterbox::inside(width, height);
+            const std::vector<uint32_t> window = shownIn(width, height, onWholePixels);
+            int unlike = 0;
+            int litBars = 0;
+            for (int y = 0; y < height; ++y)
             {
-                const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
-                const uint32_t pixel = at(window, width, x, y);
-                blended += inBox && worldColours.count(pixel) == 0;
-                litBars += !inBox && pixel != BLACK;
+                for (int x = 0; x < width; ++x)
+                {
+                    const bool inBox = x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
+                    const uint32_t pixel = at(window, width, x, y);
+                    unlike += inBox && !isAWorldPixelUnderItsCentre(pixel, world, box, x, y, precision);
+                    litBars += !inBox && pixel != BLACK;
+                }
             }
+            EXPECT_EQ(unlike, 0) << width << " x " << height << (onWholePixels ? " on whole pixels" : "");
+            EXPECT_EQ(litBars, 0) << width << " x " << height << (onWholePixels ? " on whole pixels" : "");
         }
-        EXPECT_EQ(blended, 0) << width << " x " << height;
-        EXPECT_EQ(litBars, 0) << width << " x " << height;
     }
 }
 
