@@ -1,6 +1,9 @@
 // Preloaded into the game or the empty loop by frame_budget.sh: counts the timer events the
 // program takes from its queue (ticks) and the frames it flips, and keeps the two counts in
-// the file named by FRAME_COUNT_FILE, rewritten on every flip.
+// the file named by FRAME_COUNT_FILE, rewritten on every flip. Preloaded by startup.py, it
+// writes into the file named by FIRST_PICTURE_FILE the CLOCK_MONOTONIC time, in seconds, at which
+// the first frame with a picture in it had been flipped: a program's start clears the window to
+// black first.
 
 #include <allegro5/allegro.h>
 
@@ -10,11 +13,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace
 {
 unsigned long ticks = 0;
 unsigned long frames = 0;
+bool pictureDrawn = false;
+bool pictureFlipped = false;
 
 template <typename Function>
 Function next(const char* name)
@@ -39,6 +45,27 @@ void writeCounts()
         std::fprintf(stderr, "frame_counter: the count file could not be written\n");
     }
 }
+
+void writeFirstPictureTime()
+{
+    const char* path = std::getenv("FIRST_PICTURE_FILE");
+    FILE* file = path == nullptr ? nullptr : std::fopen(path, "w");
+    if (file == nullptr)
+    {
+        return;
+    }
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(file, "%ld.%09ld\n", static_cast<long>(now.tv_sec), now.tv_nsec);
+    std::fclose(file);
+}
+}
+
+extern "C" void al_draw_bitmap(ALLEGRO_BITMAP* bitmap, float x, float y, int flags)
+{
+    static const auto real = next<void (*)(ALLEGRO_BITMAP*, float, float, int)>("al_draw_bitmap");
+    real(bitmap, x, y, flags);
+    pictureDrawn = true;
 }
 
 extern "C" void al_wait_for_event(ALLEGRO_EVENT_QUEUE* queue, ALLEGRO_EVENT* event)
@@ -57,4 +84,9 @@ extern "C" void al_flip_display()
     real();
     ++frames;
     writeCounts();
+    if (pictureDrawn && !pictureFlipped)
+    {
+        pictureFlipped = true;
+        writeFirstPictureTime();
+    }
 }
