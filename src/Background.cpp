@@ -21,10 +21,6 @@ const float WRAP_DISTANCE = 2 * SCREEN_WIDTH;
 const int BAND_ROWS = 16;
 const int MIN_FLAT_RUN = 16;
 
-// The renderer cuts a call of more vertices than 4096 into parts of a multiple of three: a part
-// ending inside a rectangle turns it and every one after it into triangles, the slow way.
-const size_t MOST_VERTICES_PER_CALL = 4096 / 6 * 6;
-
 // Copies closer than this to half a pixel are drawn whole.
 const float HALF_PIXEL_MARGIN = 1.0f / 256;
 
@@ -89,31 +85,6 @@ ALLEGRO_COLOR colourOf(uint32_t pixel)
     unsigned char bytes[4];
     std::memcpy(bytes, &pixel, sizeof bytes);
     return al_map_rgba(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
-// Two triangles over the pixels left .. right - 1 by top .. bottom - 1, showing the picture
-// from column u of the same rows on.
-void appendQuad(std::vector<ALLEGRO_VERTEX>& vertices, int left, int top, int right, int bottom, float u,
-                ALLEGRO_COLOR colour)
-{
-    const float v = top;
-    const float width = right - left, height = bottom - top;
-    const float corners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-    for (const auto& [across, down] : corners)
-    {
-        vertices.push_back(ALLEGRO_VERTEX{left + across * width, top + down * height, 0, u + across * width,
-                                          v + down * height, colour});
-    }
-}
-
-void drawTriangles(const std::vector<ALLEGRO_VERTEX>& vertices, ALLEGRO_BITMAP* texture)
-{
-    for (size_t first = 0; first < vertices.size(); first += MOST_VERTICES_PER_CALL)
-    {
-        const size_t last = std::min(first + MOST_VERTICES_PER_CALL, vertices.size());
-        al_draw_prim(vertices.data(), nullptr, texture, static_cast<int>(first), static_cast<int>(last),
-                     ALLEGRO_PRIM_TRIANGLE_LIST);
-    }
 }
 }
 
@@ -186,8 +157,8 @@ void Background::draw()
 void Background::findPieces(const Copies& copies)
 {
     flats.clear();
-    std::for_each(pictures.begin(), pictures.end(), [](auto& vertices) { vertices.clear(); });
-    std::for_each(seeThrough.begin(), seeThrough.end(), [](auto& vertices) { vertices.clear(); });
+    std::for_each(pictures.begin(), pictures.end(), [](RectangleBatch& batch) { batch.clear(); });
+    std::for_each(seeThrough.begin(), seeThrough.end(), [](RectangleBatch& batch) { batch.clear(); });
     const size_t bands = std::min({layers[0].size(), layers[1].size(), layers[2].size()});
     for (size_t band = 0; band < bands; ++band)
     {
@@ -257,11 +228,11 @@ void Background::addPiece(int copy, int x, const Span& run, Columns columns, Row
     }
     if (run.kind == Kind::FLAT)
     {
-        appendQuad(flats, left, top, right, bottom, 0, colourOf(run.colour));
+        flats.addFlat(left, top, right, bottom, colourOf(run.colour));
         return;
     }
-    auto& vertices = run.kind == Kind::PICTURE ? pictures[copy / 2] : seeThrough[copy];
-    appendQuad(vertices, left, top, right, bottom, left - x, al_map_rgba(255, 255, 255, 255));
+    RectangleBatch& batch = run.kind == Kind::PICTURE ? pictures[copy / 2] : seeThrough[copy];
+    batch.addPicture(left, top, right, bottom, left - x);
 }
 
 // Opaque pieces replace what lies below them, so blending them would only cost time; they do
@@ -272,18 +243,18 @@ void Background::drawPieces(const Copies& copies)
     int blender[6];
     al_get_separate_blender(&blender[0], &blender[1], &blender[2], &blender[3], &blender[4], &blender[5]);
     al_set_blender(ALLEGRO_ADD, ALLEGRO_ONE, ALLEGRO_ZERO);
-    drawTriangles(flats, nullptr);
+    flats.draw(nullptr);
     // The pieces' vertices are white, so each texel is the colour as it stands: the renderer's
     // shader for a plain copy costs less per pixel than one multiplying texel and colour.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     for (int layer = 0; layer < LAYERS; ++layer)
     {
-        drawTriangles(pictures[layer], copies[2 * layer]->m_image);
+        pictures[layer].draw(copies[2 * layer]->m_image);
     }
     al_set_separate_blender(blender[0], blender[1], blender[2], blender[3], blender[4], blender[5]);
     for (int copy = COPIES - 1; copy >= 0; --copy)
     {
-        drawTriangles(seeThrough[copy], copies[copy]->m_image);
+        seeThrough[copy].draw(copies[copy]->m_image);
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }

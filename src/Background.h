@@ -1,9 +1,8 @@
 #pragma once
 
+#include "RectangleBatch.h"
 #include "Span.h"
 #include "Sprite.h"
-
-#include <allegro5/allegro_primitives.h>
 
 #include <array>
 #include <utility>
@@ -48,9 +47,9 @@ private:
     // Kept from frame to frame so that a frame allocates nothing.
     std::vector<Columns> uncovered;
     std::vector<Columns> stillUncovered;
-    std::vector<ALLEGRO_VERTEX> flats;
-    std::array<std::vector<ALLEGRO_VERTEX>, LAYERS> pictures;
-    std::array<std::vector<ALLEGRO_VERTEX>, COPIES> seeThrough;
+    RectangleBatch flats;
+    std::array<RectangleBatch, LAYERS> pictures;
+    std::array<RectangleBatch, COPIES> seeThrough;
 
     Copies frontToBack() const;
     void findPieces(const Copies& copies);
