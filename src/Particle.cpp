@@ -1,5 +1,7 @@
 #include "Particle.h"
 
+#include "FlakeCover.h"
+#include "RectangleBatch.h"
 #include "Sprite.h"
 #include "WindowView.h"
 #include "allegro.h"
@@ -13,11 +15,14 @@
 
 namespace
 {
-const float FLAKE_RADIUS = 2.0f;
-// The primitives addon outlines a circle of this radius, unscaled, with this many arc points
-// (the last one closing the circle) and fills it as a fan around the centre.
-const int FLAKE_ARC_POINTS = 14;
+const float FLAKE_RADIUS = FlakeCover::RADIUS;
+const int FLAKE_ARC_POINTS = FlakeCover::ARC_POINTS;
 const int FLAKE_TRIANGLES = FLAKE_ARC_POINTS - 1;
+
+bool drawsToMemory()
+{
+    return (al_get_bitmap_flags(al_get_target_bitmap()) & ALLEGRO_MEMORY_BITMAP) != 0;
+}
 
 bool drawsUnscaled()
 {
@@ -131,7 +136,26 @@ void Particle::drawAll(const std::vector<Particle>& flakes)
     drawBatched(flakes);
 }
 
+// The window's renderer gets each flake as the rectangles that cover its pixels; a picture in
+// memory is drawn by Allegro itself, which gets the fans.
 void Particle::drawBatched(const std::vector<Particle>& flakes)
+{
+    if (drawsToMemory())
+    {
+        drawFans(flakes);
+        return;
+    }
+    static RectangleBatch rectangles;
+    rectangles.clear();
+    const FlakeCover cover = FlakeCover::ofTarget();
+    for (const Particle& flake : flakes)
+    {
+        cover.addFlake(flake.position, flake.color, rectangles);
+    }
+    rectangles.draw(nullptr);
+}
+
+void Particle::drawFans(const std::vector<Particle>& flakes)
 {
     static std::vector<ALLEGRO_VERTEX> vertices;
     static std::vector<int> triangles;

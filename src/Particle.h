@@ -26,5 +26,6 @@ public:
 
 private:
     static void drawBatched(const std::vector<Particle>& flakes);
+    static void drawFans(const std::vector<Particle>& flakes);
     static bool drawScaledFromLayer(const std::vector<Particle>& flakes);
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -160,9 +161,17 @@ TEST_F(SnowTest, FlakeDriftsLeftByItsSpeedPlusAtMostOneExtraPixel)
     EXPECT_TRUE(tookNone);
 }
 
-// The snowfall draws all its flakes in one call; it must leave the same pixels as a filled
-// circle per flake, in memory and, when a display can be opened, on the window's renderer.
-class SnowDrawingTest : public ::testing::TestWithParam<bool>
+// The snowfall draws all its flakes at once; it must leave the same pixels as a filled circle per
+// flake: in memory, and, when a display can be opened, on the window's renderer, into a picture
+// and into the window itself, whose rows the renderer counts the other way.
+enum class Target
+{
+    MEMORY,
+    PICTURE,
+    WINDOW,
+};
+
+class SnowDrawingTest : public ::testing::TestWithParam<Target>
 {
 protected:
     ALLEGRO_DISPLAY* display = nullptr;
@@ -172,7 +181,7 @@ protected:
     void SetUp() override
     {
         previousFlags = al_get_new_bitmap_flags();
-        if (GetParam())
+        if (GetParam() != Target::MEMORY)
         {
             display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
             if (display == nullptr)
@@ -181,12 +190,12 @@ protected:
             }
             al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
         }
-        target = al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        target = GetParam() == Target::WINDOW ? al_get_backbuffer(display) : al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     }
 
     void TearDown() override
     {
-        if (target != nullptr)
+        if (target != nullptr && GetParam() != Target::WINDOW)
         {
             al_destroy_bitmap(target);
         }
@@ -205,43 +214,83 @@ protected:
         draw();
         return TestAllegro::pixels(target);
     }
+
+    void expectSamePixelsAsOneCirclePerFlake(Snow& snow)
+    {
+        const std::vector<uint32_t> expected = drawn([&] {
+            for (Particle& flake : snow.particles)
+            {
+                flake.draw();
+            }
+        });
+        const std::vector<uint32_t> actual = drawn([&] { snow.draw(); });
+
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            differing += expected[i] != actual[i];
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_NE(expected, drawn([] {})) << "the flakes were drawn";
+    }
+
+    static Particle flakeAt(float x, float y, int grey)
+    {
+        Particle flake;
+        flake.position = Vector(x, y);
+        flake.color = al_map_rgb(grey, grey, grey);
+        return flake;
+    }
 };
 
-TEST_P(SnowDrawingTest, DrawsTheSamePixelsAsOneCirclePerFlake)
+// Flakes that have fallen for a while sit on every kind of fraction; flakes at the window's
+// corners and edges are cut by them; flakes that overlap show the later one on top. The last
+// places are ones where a pixel's centre lies so near a fan's edge that the renderer's rounding,
+// which differs between the window's rows and a picture's, decides.
+TEST_P(SnowDrawingTest, DrawsTheSamePixelsAsOneCirclePerFlakeAsTheSnowFalls)
 {
     Snow snow;
     srand(9);
     snow.createParticles();
-    const float corners[][2] = {{0, 0}, {0.5f, 0.5f}, {1279.9f, 719.9f}, {640.25f, 360.75f}, {641.5f, 361}, {-1.5f, 720}};
+    for (int tick = 0; tick < 40; ++tick)
+    {
+        snow.update();
+    }
+    const float places[][2] = {{0, 0},     {0.5f, 0.5f}, {1279.9f, 719.9f}, {640.25f, 360.75f}, {641.5f, 361},
+                               {-1.5f, 720}, {1281, 300},  {300, -1.75f},     {400, 400},         {401.5f, 400.5f},
+                               {702.401001f, 598.532166f}, {90, 716.266052f}, {269, 663.266113f},
+                               {774.39917f, 653.467773f}};
     int grey = 192;
-    for (const auto& corner : corners)
+    for (const auto& [x, y] : places)
     {
-        Particle flake;
-        flake.position = Vector(corner[0], corner[1]);
-        flake.color = al_map_rgb(grey, grey, grey);
-        grey += 10;
-        snow.particles.push_back(flake);
+        snow.particles.push_back(flakeAt(x, y, grey));
+        grey += 6;
     }
-
-    const std::vector<uint32_t> expected = drawn([&] {
-        for (Particle& flake : snow.particles)
-        {
-            flake.draw();
-        }
-    });
-    const std::vector<uint32_t> actual = drawn([&] { snow.draw(); });
-
-    size_t differing = 0;
-    for (size_t i = 0; i < expected.size(); ++i)
-    {
-        differing += expected[i] != actual[i];
-    }
-    EXPECT_EQ(differing, 0u);
-    EXPECT_NE(expected, drawn([] {})) << "the flakes were drawn";
+    expectSamePixelsAsOneCirclePerFlake(snow);
 }
 
-INSTANTIATE_TEST_SUITE_P(InMemoryAndOnTheWindow, SnowDrawingTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OnTheWindow" : "InMemory";
-                         });
+// On a lattice of eighths of a pixel, pixel centres fall exactly on the fans' corners and edges,
+// where only the renderer's rule for edges decides.
+TEST_P(SnowDrawingTest, DrawsTheSamePixelsAsOneCirclePerFlakeOnEighthsOfAPixel)
+{
+    Snow snow;
+    const int eighths = 8, spacing = 8, columns = SCREEN_WIDTH / spacing;
+    for (int cell = 0; cell < 10 * eighths * eighths; ++cell)
+    {
+        const int fraction = cell % (eighths * eighths);
+        const float x = spacing * (cell % columns) + 3 + static_cast<float>(fraction % eighths) / eighths;
+        const float y = spacing * (cell / columns) + 3 + static_cast<float>(fraction / eighths) / eighths;
+        snow.particles.push_back(flakeAt(x, y, 255));
+    }
+    expectSamePixelsAsOneCirclePerFlake(snow);
+}
+
+std::string targetName(const ::testing::TestParamInfo<Target>& info)
+{
+    const char* names[] = {"InMemory", "InAPictureOnTheWindow", "InTheWindow"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEveryTarget, SnowDrawingTest,
+                         ::testing::Values(Target::MEMORY, Target::PICTURE, Target::WINDOW), targetName);
 }
