@@ -44,14 +44,21 @@ def start_run(sandbox, root):
     return sandbox.press("Return")
 
 
+def quit_after_the_death_sound(sandbox, root, timeout=20):
+    """Waits for the game-over screen, then quits once the death sound has played: quitting at
+    once would cut short the sound that the recording is searched for."""
+    sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen", timeout=timeout)
+    time.sleep(len(sound.read_sound(root + "/audio/xdeath.wav")) / SAMPLE_RATE)
+    sandbox.press("Escape")
+
+
 def play(sandbox, root):
     started = start_run(sandbox, root)
     shots = []
     for at in SHOTS_AT:
         time.sleep(max(0.0, started + at - time.monotonic()))
         shots.append(sandbox.screenshot())
-    sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen")
-    sandbox.press("Escape")
+    quit_after_the_death_sound(sandbox, root)
     return shots
 
 

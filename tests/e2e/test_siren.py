@@ -7,7 +7,7 @@ import harness
 import screens
 import sound
 from harness import SAMPLE_RATE, Sandbox
-from test_hazards import start_run
+from test_hazards import quit_after_the_death_sound, start_run
 
 # Found with find_seed: no obstacle, snowball or snow before the runner, left alone, falls on tick
 # 924; an ice spike is announced on tick 301 and comes into the window on tick 823.
@@ -42,8 +42,7 @@ def main():
                          obstacle_tick=-1, snowball_tick=-1, snow_tick=-1)
     with Sandbox(args, seed=SEED, name="siren") as sandbox:
         start_run(sandbox, args.root)
-        sandbox.wait_for_screen(screens.is_game_over_screen, "game-over screen", timeout=RUN_TIMEOUT)
-        sandbox.press("Escape")
+        quit_after_the_death_sound(sandbox, args.root, timeout=RUN_TIMEOUT)
         status = sandbox.wait_exit()
         recording = sandbox.recording()
 
