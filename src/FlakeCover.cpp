@@ -1,5 +1,7 @@
 #include "FlakeCover.h"
 
+#include "allegro.h"
+
 #include <allegro5/allegro_primitives.h>
 
 #include <algorithm>
@@ -27,11 +29,11 @@ const int64_t REACH = static_cast<int64_t>(std::ceil(SURELY_OUTSIDE));
 // The projection to -1 .. 1 rounds twice, as two steps; the viewport back rounds once, as a
 // fused multiply-add. In double, the viewport step is exact before its one rounding to float: the
 // projected position is a multiple of 2^-24 no larger than 2.
-float throughViewport(float position, int size, bool reversed)
+float throughViewport(float position, int size)
 {
     const float projected = position * (2.0f / size) - 1.0f;
     const double half = size / 2.0;
-    return static_cast<float>(projected * (reversed ? -half : half) + half);
+    return static_cast<float>(projected * half + half);
 }
 
 int64_t toSubpixels(float position)
@@ -55,8 +57,7 @@ int64_t edgeSide(Point from, Point to, Point pixel)
     return (to.x - from.x) * (pixel.y - from.y) - (to.y - from.y) * (pixel.x - from.x);
 }
 
-// A centre on an edge belongs to the triangle when that is its top or its left edge, in the
-// renderer's rows. Going round the triangle with its inside on the right, a left edge goes up
+// A centre on an edge belongs to the triangle when that is its top or its left edge. Going round the triangle with its inside on the right, a left edge goes up
 // and a top edge goes right.
 template <typename Point>
 bool ownsCentresOn(Point from, Point to)
@@ -139,27 +140,12 @@ void addRectangles(int left, int top, const uint32_t* rows, int count, ALLEGRO_C
 }
 }
 
-FlakeCover::FlakeCover(int width, int height, bool rowsFromBottom)
-    : width(width),
-      height(height),
-      rowsFromBottom(rowsFromBottom)
+FlakeCover::Point FlakeCover::snapped(float x, float y)
 {
+    return Point{toSubpixels(throughViewport(x, SCREEN_WIDTH)), toSubpixels(throughViewport(y, SCREEN_HEIGHT))};
 }
 
-FlakeCover FlakeCover::ofTarget()
-{
-    ALLEGRO_BITMAP* target = al_get_target_bitmap();
-    ALLEGRO_DISPLAY* display = al_get_current_display();
-    const bool window = display != nullptr && target == al_get_backbuffer(display);
-    return FlakeCover(al_get_bitmap_width(target), al_get_bitmap_height(target), !window);
-}
-
-FlakeCover::Point FlakeCover::snapped(float x, float y) const
-{
-    return Point{toSubpixels(throughViewport(x, width, false)), toSubpixels(throughViewport(y, height, rowsFromBottom))};
-}
-
-FlakeCover::Fan FlakeCover::fanAt(Vector centre) const
+FlakeCover::Fan FlakeCover::fanAt(Vector centre)
 {
     float arc[2 * ARC_POINTS];
     al_calculate_arc(arc, 2 * sizeof(float), centre.x, centre.y, RADIUS, RADIUS, 0, 2 * ALLEGRO_PI, 0, ARC_POINTS);
@@ -175,7 +161,7 @@ FlakeCover::Fan FlakeCover::fanAt(Vector centre) const
 // Inside every edge of the arc, a centre is inside one of the triangles or on an edge between
 // two, which one of them owns; outside one, it is in none. On one, or where the arc does not
 // close exactly, the triangles decide.
-bool FlakeCover::covers(const Fan& fan, Point pixel) const
+bool FlakeCover::covers(const Fan& fan, Point pixel)
 {
     const Point first = fan.arc[0], last = fan.arc[ARC_POINTS - 1];
     if (first.x == last.x && first.y == last.y)
@@ -209,12 +195,7 @@ bool FlakeCover::covers(const Fan& fan, Point pixel) const
     return false;
 }
 
-int FlakeCover::targetRow(int64_t rendererRow) const
-{
-    return static_cast<int>(rowsFromBottom ? height - 1 - rendererRow : rendererRow);
-}
-
-void FlakeCover::addFlake(Vector centre, ALLEGRO_COLOR colour, RectangleBatch& rectangles) const
+void FlakeCover::addFlake(Vector centre, ALLEGRO_COLOR colour, RectangleBatch& rectangles)
 {
     const Point middle = snapped(centre.x, centre.y);
     std::optional<Fan> fan;
@@ -222,7 +203,6 @@ void FlakeCover::addFlake(Vector centre, ALLEGRO_COLOR colour, RectangleBatch& r
     const int64_t firstRow = ceilToPixel(middle.y - REACH), lastRow = floorToPixel(middle.y + REACH);
     const int columns = static_cast<int>(lastColumn - firstColumn + 1);
     const int rows = static_cast<int>(lastRow - firstRow + 1);
-    // Row by row from the target's top.
     uint32_t masks[MOST_PIXELS_ACROSS] = {};
     for (int row = 0; row < rows; ++row)
     {
@@ -246,9 +226,8 @@ void FlakeCover::addFlake(Vector centre, ALLEGRO_COLOR colour, RectangleBatch& r
                     continue;
                 }
             }
-            masks[rowsFromBottom ? rows - 1 - row : row] |= 1u << column;
+            masks[row] |= 1u << column;
         }
     }
-    const int top = std::min(targetRow(firstRow), targetRow(lastRow));
-    addRectangles(static_cast<int>(firstColumn), top, masks, rows, colour, rectangles);
+    addRectangles(static_cast<int>(firstColumn), static_cast<int>(firstRow), masks, rows, colour, rectangles);
 }

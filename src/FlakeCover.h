@@ -15,23 +15,20 @@
 // fills it as a fan round its centre. The renderer takes each vertex through the projection to
 // -1 .. 1 and the viewport back, in float, rounds it to 1/256 of a pixel and fills the pixels
 // whose centres lie inside a triangle; a centre on an edge belongs to the triangle on one side
-// only. It counts the window's rows from the top and a picture's from the bottom.
+// only. The pixels are those of a window of the world's size, wherever the flakes are drawn: in
+// a picture, whose rows the renderer counts the other way, rounding would now and then differ.
 class FlakeCover
 {
 public:
     static constexpr float RADIUS = 2.0f;
     static const int ARC_POINTS = 14;
 
-    // For the target being drawn to, which must be the window or a picture the renderer draws.
-    static FlakeCover ofTarget();
-
-    // Rectangles in `colour`, which may overlap, that together cover exactly the pixels of a
-    // flake at `centre`.
-    void addFlake(Vector centre, ALLEGRO_COLOR colour, RectangleBatch& rectangles) const;
+    // Rectangles in `colour`, in world pixels, which may overlap, that together cover exactly the
+    // pixels of a flake at `centre`.
+    static void addFlake(Vector centre, ALLEGRO_COLOR colour, RectangleBatch& rectangles);
 
 private:
-    // A vertex where the renderer puts it, in 1/256 of a pixel from the centre of the first
-    // pixel, along its own rows.
+    // A vertex where the renderer puts it, in 1/256 of a pixel from the centre of the first pixel.
     struct Point
     {
         int64_t x;
@@ -44,15 +41,7 @@ private:
         Point arc[ARC_POINTS];
     };
 
-    int width;
-    int height;
-    bool rowsFromBottom;
-
-    FlakeCover(int width, int height, bool rowsFromBottom);
-
-    Fan fanAt(Vector centre) const;
-    Point snapped(float x, float y) const;
-    bool covers(const Fan& fan, Point pixel) const;
-    // The row of the target that a row of the renderer is, and back.
-    int targetRow(int64_t rendererRow) const;
+    static Fan fanAt(Vector centre);
+    static Point snapped(float x, float y);
+    static bool covers(const Fan& fan, Point pixel);
 };

@@ -20,12 +20,7 @@ public:
     void update();
     void draw();
 
-    // Draws the flakes in one call, pixel for pixel as each flake's draw() in turn; scaled,
-    // each world pixel of them a block.
+    // Draws the flakes at once, wherever drawn pixel for pixel as each flake's draw() in turn in a
+    // window of the world's size; scaled, each of those pixels a block.
     static void drawAll(const std::vector<Particle>& flakes);
-
-private:
-    static void drawBatched(const std::vector<Particle>& flakes);
-    static void drawFans(const std::vector<Particle>& flakes);
-    static bool drawScaledFromLayer(const std::vector<Particle>& flakes);
 };

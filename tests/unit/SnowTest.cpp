@@ -161,9 +161,9 @@ TEST_F(SnowTest, FlakeDriftsLeftByItsSpeedPlusAtMostOneExtraPixel)
     EXPECT_TRUE(tookNone);
 }
 
-// The snowfall draws all its flakes at once; it must leave the same pixels as a filled circle per
-// flake: in memory, and, when a display can be opened, on the window's renderer, into a picture
-// and into the window itself, whose rows the renderer counts the other way.
+// The snowfall draws all its flakes at once; wherever it is drawn, in the window, in a picture on
+// the window's renderer or in one in memory, it must leave the pixels that a filled circle per
+// flake leaves in the window. So this needs a display.
 enum class Target
 {
     MEMORY,
@@ -181,15 +181,12 @@ protected:
     void SetUp() override
     {
         previousFlags = al_get_new_bitmap_flags();
-        if (GetParam() != Target::MEMORY)
+        display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (display == nullptr)
         {
-            display = al_create_display(SCREEN_WIDTH, SCREEN_HEIGHT);
-            if (display == nullptr)
-            {
-                GTEST_SKIP() << "no display to draw on";
-            }
-            al_set_new_bitmap_flags(ALLEGRO_VIDEO_BITMAP);
+            GTEST_SKIP() << "no display to draw on";
         }
+        al_set_new_bitmap_flags(GetParam() == Target::MEMORY ? ALLEGRO_MEMORY_BITMAP : ALLEGRO_VIDEO_BITMAP);
         target = GetParam() == Target::WINDOW ? al_get_backbuffer(display) : al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     }
 
@@ -207,23 +204,23 @@ protected:
     }
 
     template <typename Draw>
-    std::vector<uint32_t> drawn(Draw draw)
+    static std::vector<uint32_t> drawn(ALLEGRO_BITMAP* into, Draw draw)
     {
-        al_set_target_bitmap(target);
+        al_set_target_bitmap(into);
         al_clear_to_color(al_map_rgb(20, 30, 60));
         draw();
-        return TestAllegro::pixels(target);
+        return TestAllegro::pixels(into);
     }
 
     void expectSamePixelsAsOneCirclePerFlake(Snow& snow)
     {
-        const std::vector<uint32_t> expected = drawn([&] {
+        const std::vector<uint32_t> expected = drawn(al_get_backbuffer(display), [&] {
             for (Particle& flake : snow.particles)
             {
                 flake.draw();
             }
         });
-        const std::vector<uint32_t> actual = drawn([&] { snow.draw(); });
+        const std::vector<uint32_t> actual = drawn(target, [&] { snow.draw(); });
 
         size_t differing = 0;
         for (size_t i = 0; i < expected.size(); ++i)
@@ -231,7 +228,7 @@ protected:
             differing += expected[i] != actual[i];
         }
         EXPECT_EQ(differing, 0u);
-        EXPECT_NE(expected, drawn([] {})) << "the flakes were drawn";
+        EXPECT_NE(expected, drawn(target, [] {})) << "the flakes were drawn";
     }
 
     static Particle flakeAt(float x, float y, int grey)
@@ -245,8 +242,8 @@ protected:
 
 // Flakes that have fallen for a while sit on every kind of fraction; flakes at the window's
 // corners and edges are cut by them; flakes that overlap show the later one on top. The last
-// places are ones where a pixel's centre lies so near a fan's edge that the renderer's rounding,
-// which differs between the window's rows and a picture's, decides.
+// places are ones where a pixel's centre lies so near a fan's edge that the renderer's rounding
+// decides, and rounds otherwise in a picture, whose rows it counts from the bottom.
 TEST_P(SnowDrawingTest, DrawsTheSamePixelsAsOneCirclePerFlakeAsTheSnowFalls)
 {
     Snow snow;
@@ -287,7 +284,7 @@ TEST_P(SnowDrawingTest, DrawsTheSamePixelsAsOneCirclePerFlakeOnEighthsOfAPixel)
 
 std::string targetName(const ::testing::TestParamInfo<Target>& info)
 {
-    const char* names[] = {"InMemory", "InAPictureOnTheWindow", "InTheWindow"};
+    const char* names[] = {"InAPictureInMemory", "InAPictureOnTheWindow", "InTheWindow"};
     return names[static_cast<int>(info.param)];
 }
 
