@@ -1,5 +1,6 @@
 #include "Background.h"
 #include "GameContent.h"
+#include "Letterbox.h"
 #include "TestAllegro.h"
 #include "allegro.h"
 
@@ -379,6 +380,48 @@ TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsWhileScrollingAndWhenTheCopiesDo
         background.firstLayerL.m_position.x = seam.left;
         background.firstLayerR.m_position.x = seam.right;
         expectSamePixels(background, seam.what);
+    }
+}
+
+// Scaled into a window's letterbox, as a run is drawn straight into an enlarged window, each
+// window pixel shows the pixel under its centre, as the copies drawn whole through the same
+// transform show it.
+TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsScaledIntoTheWindow)
+{
+    Background background;
+    background.firstLayerL.m_position.x = -600.25f;
+    background.firstLayerR.m_position.x = 679.75f;
+    background.secondLayerL.m_position.x = -77.3f;
+    background.secondLayerR.m_position.x = 1202.7f;
+    for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{1366, 768}, std::pair{1920, 1080},
+                                        std::pair{2560, 1440}, std::pair{1600, 1000}})
+    {
+        ALLEGRO_BITMAP* window = al_create_bitmap(width, height);
+        const Letterbox box = Letterbox::inside(width, height);
+        const auto drawnInto = [&](void (*draw)(Background&)) {
+            al_set_target_bitmap(window);
+            al_clear_to_color(al_map_rgb(0, 0, 0));
+            ALLEGRO_TRANSFORM placed;
+            al_identity_transform(&placed);
+            al_scale_transform(&placed, box.scale(), box.scale());
+            al_translate_transform(&placed, box.worldX(), box.worldY());
+            al_use_transform(&placed);
+            al_set_clipping_rectangle(box.x, box.y, box.width, box.height);
+            draw(background);
+            al_identity_transform(&placed);
+            al_use_transform(&placed);
+            al_reset_clipping_rectangle();
+            return TestAllegro::pixels(window);
+        };
+        const std::vector<uint32_t> expected = drawnInto(drawEveryCopyWhole);
+        const std::vector<uint32_t> actual = drawnInto(drawBackground);
+        size_t differing = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            differing += expected[i] != actual[i];
+        }
+        EXPECT_EQ(differing, 0u) << width << " x " << height;
+        al_destroy_bitmap(window);
     }
 }
 }
