@@ -1,7 +1,7 @@
 #include "Background.h"
 #include "GameContent.h"
-#include "Letterbox.h"
 #include "TestAllegro.h"
+#include "WindowView.h"
 #include "allegro.h"
 
 #include <gtest/gtest.h>
@@ -397,20 +397,13 @@ TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsScaledIntoTheWindow)
                                         std::pair{2560, 1440}, std::pair{1600, 1000}})
     {
         ALLEGRO_BITMAP* window = al_create_bitmap(width, height);
-        const Letterbox box = Letterbox::inside(width, height);
         const auto drawnInto = [&](void (*draw)(Background&)) {
             al_set_target_bitmap(window);
-            al_clear_to_color(al_map_rgb(0, 0, 0));
-            ALLEGRO_TRANSFORM placed;
-            al_identity_transform(&placed);
-            al_scale_transform(&placed, box.scale(), box.scale());
-            al_translate_transform(&placed, box.worldX(), box.worldY());
-            al_use_transform(&placed);
-            al_set_clipping_rectangle(box.x, box.y, box.width, box.height);
+            WindowView view;
+            EXPECT_TRUE(view.beginFrame(true));
+            EXPECT_EQ(al_get_target_bitmap(), window) << "drawn straight into the window";
             draw(background);
-            al_identity_transform(&placed);
-            al_use_transform(&placed);
-            al_reset_clipping_rectangle();
+            view.endFrame();
             return TestAllegro::pixels(window);
         };
         const std::vector<uint32_t> expected = drawnInto(drawEveryCopyWhole);
