@@ -10,12 +10,9 @@ const int SMOOTHING_FLAGS = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR | ALLEGRO_MI
 // pixel shows, from where that pixel's centre falls. A centre on an edge between world pixels
 // could show a picture's pixel from one side over the pixel under it from the other side, a
 // colour the frame does not have. The renderer rounds edges to the nearest 1/256 of a window
-// pixel, so centres twice that far from every edge fall on the same side in every picture. But
-// the renderer shades the tiles that edges cross inside window pixels the slow way: where edges
-// fall on many places between window pixels (80 at 1920 x 1017), a frame drawn straight costs
-// more than one drawn at the world's size and copied, so only scales whose centres keep this far
-// from every edge, with at most 32 such places, are drawn straight.
-const float LEAST_CENTRE_CLEARANCE = 1.0f / 64;
+// pixel: centres twice as far from every edge as that moves one fall on the same side in every
+// picture.
+const float LEAST_CENTRE_CLEARANCE = 1.0f / 256;
 
 ALLEGRO_COLOR black()
 {

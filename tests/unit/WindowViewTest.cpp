@@ -197,7 +197,7 @@ TEST_P(WindowViewTest, DrawsStraightIntoTheWindowWhereNoCopyIsNeeded)
     };
     for (const Case& c : {Case{1280, 720, false, true}, Case{1280, 720, true, true}, Case{2560, 1440, true, true},
                           Case{2560, 1440, false, false}, Case{1600, 900, true, true}, Case{1600, 900, false, false},
-                          Case{1366, 768, true, true}, Case{1920, 1017, true, false}, Case{1920, 1001, true, false},
+                          Case{1366, 768, true, true}, Case{1920, 1017, true, true}, Case{1920, 1001, true, false},
                           Case{100, 56, true, false}})
     {
         ALLEGRO_BITMAP* window = bitmap(c.width, c.height);
