@@ -10,17 +10,18 @@
 
 namespace
 {
-const float SUBPIXELS = 256.0f;
+// The renderer places vertices to this fraction of a pixel.
 const int64_t PIXEL = 256;
 // Pixel centres lie half a pixel into their pixels.
 const float CENTRE_OFFSET = 0.5f;
 // A flake's pixels span at most this many rows and columns, and so fit in a mask of bits.
 const int MOST_PIXELS_ACROSS = 8;
-// Rounding moves the centre and each corner of the fan by at most this much.
+// Rounding moves the centre and each corner of the fan by less than this many 1/256 of a pixel.
 const double ROUNDING_REACH = 1;
 // Centres nearer the fan's centre than the middles of its edges are inside it, and those further
 // than its corners outside: only those between need the edges themselves.
-const double SURELY_INSIDE = FlakeCover::RADIUS * PIXEL * std::cos(ALLEGRO_PI / (FlakeCover::ARC_POINTS - 1)) - 2 * ROUNDING_REACH;
+const double SURELY_INSIDE =
+    FlakeCover::RADIUS * PIXEL * std::cos(ALLEGRO_PI / (FlakeCover::ARC_POINTS - 1)) - 2 * ROUNDING_REACH;
 const double SURELY_OUTSIDE = FlakeCover::RADIUS * PIXEL + 2 * ROUNDING_REACH;
 const int64_t SURELY_INSIDE_SQUARED = static_cast<int64_t>(SURELY_INSIDE * SURELY_INSIDE);
 const int64_t SURELY_OUTSIDE_SQUARED = static_cast<int64_t>(std::ceil(SURELY_OUTSIDE * SURELY_OUTSIDE));
@@ -38,7 +39,7 @@ float throughViewport(float position, int size)
 
 int64_t toSubpixels(float position)
 {
-    return std::llrint((position - CENTRE_OFFSET) * SUBPIXELS);
+    return std::llrint((position - CENTRE_OFFSET) * static_cast<float>(PIXEL));
 }
 
 int64_t floorToPixel(int64_t subpixels)
@@ -57,8 +58,8 @@ int64_t edgeSide(Point from, Point to, Point pixel)
     return (to.x - from.x) * (pixel.y - from.y) - (to.y - from.y) * (pixel.x - from.x);
 }
 
-// A centre on an edge belongs to the triangle when that is its top or its left edge. Going round the triangle with its inside on the right, a left edge goes up
-// and a top edge goes right.
+// A centre on an edge belongs to the triangle when that is its top or its left edge. Going round
+// the triangle with its inside on the right, a left edge goes up and a top edge goes right.
 template <typename Point>
 bool ownsCentresOn(Point from, Point to)
 {

@@ -187,7 +187,8 @@ protected:
             GTEST_SKIP() << "no display to draw on";
         }
         al_set_new_bitmap_flags(GetParam() == Target::MEMORY ? ALLEGRO_MEMORY_BITMAP : ALLEGRO_VIDEO_BITMAP);
-        target = GetParam() == Target::WINDOW ? al_get_backbuffer(display) : al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        target = GetParam() == Target::WINDOW ? al_get_backbuffer(display)
+                                              : al_create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     }
 
     void TearDown() override
