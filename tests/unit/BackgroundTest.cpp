@@ -394,7 +394,7 @@ TEST_F(BackgroundDrawingTest, DrawsTheSamePixelsScaledIntoTheWindow)
     background.secondLayerL.m_position.x = -77.3f;
     background.secondLayerR.m_position.x = 1202.7f;
     for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{1366, 768}, std::pair{1920, 1080},
-                                        std::pair{2560, 1440}, std::pair{1600, 1000}})
+                                        std::pair{2560, 1440}, std::pair{1600, 1000}, std::pair{1920, 1017}})
     {
         ALLEGRO_BITMAP* window = al_create_bitmap(width, height);
         const auto drawnInto = [&](void (*draw)(Background&)) {
