@@ -15,7 +15,8 @@ public:
     void addFlat(int left, int top, int right, int bottom, ALLEGRO_COLOR colour);
     // The same pixels showing a picture from its column u of the same rows on.
     void addPicture(int left, int top, int right, int bottom, float u);
-    // In the order added; `picture` is the one the picture rectangles show, or null.
+    // In the order added; `picture` is the one the picture rectangles show, or null. Through a
+    // scaling transform, each rectangle is put on the edges between the window pixels it covers.
     void draw(ALLEGRO_BITMAP* picture) const;
 
 private:
