@@ -288,17 +288,28 @@ size_t GameScreen::passPlatforms()
     return contacts;
 }
 
-// No successor is ever more than a jump's height above its predecessor, nor so high that a
-// runner standing on it is cut off by the window's top edge.
 void GameScreen::appendSuccessor()
 {
     const Platform& newest = platforms.back();
     if (newest.needNew())
     {
-        const int withinJump = static_cast<int>(newest.m_position.y - Player::MAX_JUMP_HEIGHT);
-        platforms.push_back(Platform(std::max(withinJump, HIGHEST_PLATFORM_TOP)));
+        platforms.push_back(Platform(highestSuccessorTop(newest)));
         levelSuccessorForHazards();
     }
+}
+
+// No successor is ever more than a jump's height above its predecessor, nor so high that a
+// runner standing on it is cut off by the window's top edge. While a ball or a spike is in play it
+// is no higher than its predecessor: a climb that joins while the runner is dodging can leave the
+// way it takes now with no way up further on. The same draw maps into the narrower range.
+int GameScreen::highestSuccessorTop(const Platform& predecessor) const
+{
+    const int predecessorTop = static_cast<int>(predecessor.m_position.y);
+    if (!hazardsInPlay().none())
+    {
+        return predecessorTop;
+    }
+    return std::max(predecessorTop - Player::MAX_JUMP_HEIGHT, HIGHEST_PLATFORM_TOP);
 }
 
 // While a ball or a spike is in play, a successor at its drawn height that would leave no play

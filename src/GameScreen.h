@@ -60,6 +60,7 @@ private:
     // Returns the number of platforms the runner stands on or hangs under.
     size_t passPlatforms();
     void appendSuccessor();
+    int highestSuccessorTop(const Platform& predecessor) const;
     void levelSuccessorForHazards();
     // `newest` indexes the platform that was newest before this tick's successor joined.
     void startObstacle(size_t newest);

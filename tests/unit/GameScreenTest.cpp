@@ -391,6 +391,58 @@ TEST_F(RunScreenTest, SuccessorNearTheTopStaysLowEnoughForARunnerStandingOnIt)
     }
 }
 
+// While the runner dodges a ball or a spike, a successor is drawn from the same numbers into the
+// range from its predecessor's height down: no climb joins mid-escape. A spike still only heard
+// counts once it comes into the window.
+TEST_F(RunScreenTest, SuccessorJoiningWhileAHazardIsInPlayIsNoHigherThanItsPredecessor)
+{
+    struct Case
+    {
+        const char* name;
+        bool ballInPlay;
+        float spikeX;
+        int highestTop;
+    };
+    const int predecessorTop = 400;
+    const int noSpike = 0;
+    const Case cases[] = {
+        {"nothing in play", false, noSpike, predecessorTop - Player::MAX_JUMP_HEIGHT},
+        {"a ball in play", true, noSpike, predecessorTop},
+        {"a spike in the window", false, 900, predecessorTop},
+        {"a spike beyond the right edge", false, 3000, predecessorTop - Player::MAX_JUMP_HEIGHT},
+    };
+    const int lowestTop = SCREEN_HEIGHT - 1 - TestAllegro::TILE_H;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        placeRunner(predecessorTop - TestAllegro::RUN_FRAME_H + Player::LANDING_SINK);
+        snowballActive() = c.ballInPlay;
+        snowball().init();
+        icespikeActive() = c.spikeX != noSpike;
+        icespike().init();
+        icespike().m_position.x = c.spikeX;
+        int highest = lowestTop;
+        for (unsigned seed = 1; seed <= 500; ++seed)
+        {
+            usePlatforms({TestAllegro::platformAt(0, predecessorTop, 10)});
+            makeSuccessorDue(platforms()[0]);
+            srand(seed);
+            const Platform unbounded(predecessorTop - Player::MAX_JUMP_HEIGHT);
+            const int next = rand();
+            srand(seed);
+            appendSuccessor();
+            ASSERT_EQ(platforms().size(), 2u);
+            const Platform& successor = platforms()[1];
+            ASSERT_GE(successor.m_position.y, c.highestTop) << "seed " << seed;
+            ASSERT_LE(successor.m_position.y, lowestTop) << "seed " << seed;
+            EXPECT_EQ(successor.length, unbounded.length) << "seed " << seed;
+            EXPECT_EQ(rand(), next) << "seed " << seed << ": two draws, as always";
+            highest = std::min(highest, static_cast<int>(successor.m_position.y));
+        }
+        EXPECT_EQ(highest, c.highestTop) << "the whole range is drawn from";
+    }
+}
+
 // A long stream of successors, each the predecessor of the next: many come near the top, and a
 // runner standing on any of them is inside the window.
 TEST_F(RunScreenTest, LongStreamOfSuccessorsNeverRisesAboveTheBound)
