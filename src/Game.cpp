@@ -16,6 +16,8 @@ namespace
 {
 // What a logout, a terminal's interrupt key and a closed terminal send.
 const int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+// While the timer rests, the loop still looks for a stop signal this often, in seconds.
+const float STOP_SIGNAL_LOOK = 0.1f;
 
 bool isKeyDown(const ALLEGRO_EVENT& event, int keycode)
 {
@@ -208,6 +210,7 @@ void Game::endGame()
 
 void Game::update()
 {
+    updatedState = GAMESTATE;
     switch (GAMESTATE)
     {
     case STATE_START:
@@ -289,11 +292,15 @@ bool Game::loop()
 bool Game::handleNextEvent(bool refresh)
 {
     ALLEGRO_EVENT event;
-    al_wait_for_event(Allegro::event_queue, &event);
+    const bool arrived = waitForEvent(event);
     if (stopSignalled)
     {
         stopSignalled = 0;
         endGame();
+    }
+    if (!arrived)
+    {
+        return refresh;
     }
     if (event.type == ALLEGRO_EVENT_TIMER)
     {
@@ -313,9 +320,39 @@ bool Game::handleNextEvent(bool refresh)
         {
             drawFrame();
         }
+        restTimerOnStillScreen();
         return false;
     }
+    restTimerOnStillScreen();
     return refresh;
+}
+
+// With the timer resting, nothing but keys and the window wakes the loop; it looks for a stop
+// signal all the same.
+bool Game::waitForEvent(ALLEGRO_EVENT& event)
+{
+    if (al_get_timer_started(Allegro::timer))
+    {
+        al_wait_for_event(Allegro::event_queue, &event);
+        return true;
+    }
+    return al_wait_for_event_timed(Allegro::event_queue, &event, STOP_SIGNAL_LOOK);
+}
+
+// A still screen changes nothing on its ticks once it has had one and been drawn, so the timer
+// rests there until a key brings up another screen or the window needs drawing again.
+void Game::restTimerOnStillScreen()
+{
+    const bool still = GAMESTATE != STATE_GAME && updatedState == GAMESTATE && !screenNeedsDrawing();
+    const bool ticking = al_get_timer_started(Allegro::timer);
+    if (still && ticking)
+    {
+        al_stop_timer(Allegro::timer);
+    }
+    if (!still && !ticking)
+    {
+        al_start_timer(Allegro::timer);
+    }
 }
 
 bool Game::screenNeedsDrawing() const

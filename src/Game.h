@@ -35,7 +35,8 @@ public:
     ~Game();
 
     // SIGTERM, SIGINT and SIGHUP end the game as a closed window does, at the loop's next event
-    // (the timer wakes it 60 times a second), unless they were ignored when the game started.
+    // (the timer wakes it 60 times a second, and a still screen's wait ten), unless they were
+    // ignored when the game started.
     static void catchStopSignals();
 
     void processEvent(ALLEGRO_EVENT& event);
@@ -58,6 +59,8 @@ private:
     bool quit = false;
     // The screen the last frame showed; none before the first.
     short drawnState = STATE_NONE;
+    // The screen the last tick updated; none before the first.
+    short updatedState = STATE_NONE;
     // Set when the window was exposed, resized or switched back to, cleared by the next frame.
     bool windowDamaged = false;
     GameScreen gameScreen;
@@ -85,4 +88,7 @@ private:
     // Quits as Escape on the start screen does, from any screen.
     void endGame();
     void drawFrame();
+    // Waits for the next event; false when a resting timer's wait ended without one.
+    bool waitForEvent(ALLEGRO_EVENT& event);
+    void restTimerOnStillScreen();
 };

@@ -255,12 +255,17 @@ protected:
         al_init_user_event_source(&source);
         Allegro::event_queue = al_create_event_queue();
         al_register_event_source(Allegro::event_queue, &source);
+        // Started as the game starts it, but its ticks are the test's own events.
+        Allegro::timer = al_create_timer(1.0 / Allegro::FPS);
+        al_start_timer(Allegro::timer);
         window = TestAllegro::bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
         al_set_target_bitmap(window);
     }
 
     void TearDown() override
     {
+        al_destroy_timer(Allegro::timer);
+        Allegro::timer = nullptr;
         al_destroy_event_queue(Allegro::event_queue);
         Allegro::event_queue = nullptr;
         al_destroy_user_event_source(&source);
@@ -392,6 +397,46 @@ TEST_F(StillScreenTest, ARunIsDrawnEveryTickAndItsEndShowsTheGameOverScreen)
     EXPECT_FALSE(tickDraws());
 }
 
+TEST_F(StillScreenTest, TheTimerRestsOnceAStillScreenIsDrawnUntilTheWindowOrAKeyNeedsATick)
+{
+    for (short state : {Game::STATE_START, Game::STATE_INSTRUCTIONS, Game::STATE_HIGHSCORE, Game::STATE_OVER})
+    {
+        enterState(state);
+        ASSERT_TRUE(tickDraws()) << "state " << state;
+        EXPECT_FALSE(al_get_timer_started(Allegro::timer)) << "state " << state;
+        emit(keyEvent(DOWN, ALLEGRO_KEY_X));
+        runPasses(1);
+        EXPECT_FALSE(al_get_timer_started(Allegro::timer)) << "a key that changes nothing, state " << state;
+        emit(windowEvent(ALLEGRO_EVENT_DISPLAY_EXPOSE));
+        runPasses(1);
+        EXPECT_TRUE(al_get_timer_started(Allegro::timer)) << "an exposed window, state " << state;
+        EXPECT_TRUE(tickDraws()) << "state " << state;
+        EXPECT_FALSE(al_get_timer_started(Allegro::timer)) << "state " << state;
+    }
+}
+
+TEST_F(StillScreenTest, TheTimerTicksAgainForTheNextScreenAndThroughARun)
+{
+    ASSERT_TRUE(tickDraws());
+    ASSERT_FALSE(al_get_timer_started(Allegro::timer));
+    for (int key : {ALLEGRO_KEY_SPACE, ALLEGRO_KEY_ENTER})
+    {
+        emit(keyEvent(DOWN, key));
+        runPasses(1);
+        EXPECT_TRUE(al_get_timer_started(Allegro::timer)) << "key " << key;
+        EXPECT_TRUE(tickDraws()) << "key " << key;
+    }
+    ASSERT_EQ(Game::GAMESTATE, Game::STATE_GAME);
+    EXPECT_TRUE(al_get_timer_started(Allegro::timer));
+    emit(timerEvent());
+    emit(keyEvent(DOWN, ALLEGRO_KEY_COMMA));
+    runPasses(2);
+    ASSERT_EQ(Game::GAMESTATE, Game::STATE_OVER);
+    EXPECT_TRUE(al_get_timer_started(Allegro::timer)) << "the game-over screen has had no tick yet";
+    tickDraws();
+    EXPECT_FALSE(al_get_timer_started(Allegro::timer));
+}
+
 TEST_F(GameLoopTest, EscapeEndsTheLoopAndWritesTheTable)
 {
     emit(timerEvent());
@@ -441,6 +486,22 @@ TEST_F(GameLoopTest, AStopSignalEndsTheRunAndQuitsAtTheNextEvent)
                              12 + signalNumber),
                   1);
     }
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+    {
+        std::signal(signalNumber, SIG_DFL);
+    }
+}
+
+// With the timer resting, no event may come at all: the loop looks for the signal on its own.
+TEST_F(GameLoopTest, AStopSignalQuitsAStillScreenWhoseTimerRests)
+{
+    Game::catchStopSignals();
+    emit(timerEvent());
+    runPasses(1);
+    ASSERT_FALSE(al_get_timer_started(Allegro::timer));
+    std::raise(SIGTERM);
+    EXPECT_TRUE(game->loop());
+    EXPECT_EQ(Game::GAMESTATE, Game::STATE_START);
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
     {
         std::signal(signalNumber, SIG_DFL);
