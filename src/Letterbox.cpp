@@ -3,6 +3,8 @@
 #include "allegro.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <numeric>
 
 namespace
@@ -23,12 +25,48 @@ Ratio exactScale(const Letterbox& box)
     return {scale.window / common, scale.world / common};
 }
 
+// How far the world's edges move with the scale, against half a window pixel: the world is at
+// most 1280 pixels across, so half a pixel there is 1 / 2560 of the scale.
+bool movesEdgesLessThanHalfAPixel(const Ratio& scale, const Ratio& exact)
+{
+    const long long miss = std::llabs(static_cast<long long>(scale.window) * exact.world -
+                                      static_cast<long long>(exact.window) * scale.world);
+    return 2LL * SCREEN_WIDTH * miss < static_cast<long long>(scale.world) * exact.world;
+}
+
+// An enlarged box whose exact scale takes longer than the longest pattern to repeat takes the
+// nearest scale that does not, when that moves the world's edges by less than half a window
+// pixel: the world still covers the centre of every pixel of the box.
+Ratio fittedScale(const Letterbox& box)
+{
+    const Ratio exact = exactScale(box);
+    if (exact.world <= Letterbox::LONGEST_PATTERN || exact.window <= exact.world)
+    {
+        return exact;
+    }
+    Ratio nearest = exact;
+    double nearestMiss = 1;
+    for (int world = 1; world <= Letterbox::LONGEST_PATTERN; ++world)
+    {
+        const int window = (2 * exact.window * world + exact.world) / (2 * exact.world);
+        const Ratio scale{window, world};
+        const double miss = std::abs(static_cast<double>(window) / world - static_cast<double>(exact.window) / exact.world);
+        if (miss < nearestMiss && movesEdgesLessThanHalfAPixel(scale, exact))
+        {
+            nearest = scale;
+            nearestMiss = miss;
+        }
+    }
+    const int common = std::gcd(nearest.window, nearest.world);
+    return {nearest.window / common, nearest.world / common};
+}
+
 // Scaled by p / q in lowest terms, the edges between world pixels fall on q evenly spaced places
 // between window pixels' edges. Those places include the centres when q is even; moved by half
 // their spacing, they keep half a spacing from them.
 float centreNudge(const Letterbox& box)
 {
-    const int places = exactScale(box).world;
+    const int places = fittedScale(box).world;
     return places % 2 == 0 ? 0.5f / places : 0.0f;
 }
 }
@@ -55,7 +93,7 @@ Letterbox Letterbox::openingSize(int roomWidth, int roomHeight)
 
 float Letterbox::scale() const
 {
-    const Ratio scale = exactScale(*this);
+    const Ratio scale = fittedScale(*this);
     return static_cast<float>(scale.window) / scale.world;
 }
 
@@ -71,7 +109,7 @@ float Letterbox::worldY() const
 
 float Letterbox::centreClearance() const
 {
-    return 0.5f / exactScale(*this).world;
+    return 0.5f / fittedScale(*this).world;
 }
 
 bool Letterbox::isUnscaled() const

@@ -5,6 +5,11 @@
 class Letterbox
 {
 public:
+    // Enlarged, the world is scaled so that its pattern of wide and narrow blocks repeats within
+    // this many world pixels wherever a scale that near the exact fit exists: window pixel centres
+    // then keep at least 1/256 of a pixel from the edges between world pixels (centreClearance).
+    static constexpr int LONGEST_PATTERN = 128;
+
     int x = 0;
     int y = 0;
     int width = 0;
@@ -18,7 +23,10 @@ public:
 
     // Window pixels per world pixel, the same across and down: that of the side the window
     // bounds, which is exact. The other side is rounded down to whole window pixels, so at this
-    // scale the world overhangs the box there by less than a pixel.
+    // scale the world overhangs the box there by less than a pixel. An enlarged box whose exact
+    // scale repeats only after more than LONGEST_PATTERN world pixels takes the nearest scale
+    // that repeats within it instead, if there is one that moves the world's edges by less than
+    // half a pixel.
     float scale() const;
     // Where the world's top-left corner lands in the window at scale(): the box's corner, moved
     // right and down by at most a quarter of a pixel, so that window pixel centres keep as far

@@ -10,9 +10,9 @@ const int SMOOTHING_FLAGS = ALLEGRO_MIN_LINEAR | ALLEGRO_MAG_LINEAR | ALLEGRO_MI
 // pixel shows, from where that pixel's centre falls. A centre on an edge between world pixels
 // could show a picture's pixel from one side over the pixel under it from the other side, a
 // colour the frame does not have. The renderer rounds edges to the nearest 1/256 of a window
-// pixel: centres twice as far from every edge as that moves one fall on the same side in every
-// picture.
-const float LEAST_CENTRE_CLEARANCE = 1.0f / 256;
+// pixel: centres twice as far from every edge as that moves one, as the letterbox's scales keep
+// them wherever they can, fall on the same side in every picture.
+const float LEAST_CENTRE_CLEARANCE = 0.5f / Letterbox::LONGEST_PATTERN;
 
 ALLEGRO_COLOR black()
 {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -50,28 +51,62 @@ TEST_P(LetterboxFit, IsTheLargestRectangleOfTheWorldsShapeCentredInTheWindow)
     EXPECT_LE(std::abs(fit.windowHeight - box.height - 2 * box.y), 1);
 }
 
+// How near, in window pixels, the centres of `pixels` window pixels from `from` on come to the
+// edges between world pixels whose first one is at `corner`.
+double leastClearance(int from, int pixels, double corner, double scale)
+{
+    double least = 1;
+    for (int pixel = from; pixel < from + pixels; ++pixel)
+    {
+        const double world = (pixel + 0.5 - corner) / scale;
+        least = std::min(least, std::abs(world - std::round(world)) * scale);
+    }
+    return least;
+}
+
 // Placed at its corner and scale, the world covers the centre of every window pixel of the box,
 // and those centres keep from the edges between world pixels the clearance it tells.
-TEST_P(LetterboxFit, PlacesTheWorldOverTheBoxWithCentresClearOfItsPixelEdges)
+void expectWorldOverTheBoxWithCentresClearOfItsPixelEdges(const Letterbox& box)
 {
-    const FitCase& fit = GetParam();
-    const Letterbox box = Letterbox::inside(fit.windowWidth, fit.windowHeight);
     const double scale = box.scale();
     EXPECT_LE(box.worldX(), box.x + 0.5);
     EXPECT_LE(box.worldY(), box.y + 0.5);
     EXPECT_GT(box.worldX() + SCREEN_WIDTH * scale, box.x + box.width - 0.5);
     EXPECT_GT(box.worldY() + SCREEN_HEIGHT * scale, box.y + box.height - 0.5);
-    const auto clearance = [scale](int from, int pixels, double corner) {
-        double least = 1;
-        for (int pixel = from; pixel < from + pixels; ++pixel)
-        {
-            const double world = (pixel + 0.5 - corner) / scale;
-            least = std::min(least, std::abs(world - std::round(world)) * scale);
-        }
-        return least;
-    };
-    const double least = std::min(clearance(box.x, box.width, box.worldX()), clearance(box.y, box.height, box.worldY()));
+    const double least = std::min(leastClearance(box.x, box.width, box.worldX(), scale),
+                                  leastClearance(box.y, box.height, box.worldY(), scale));
     EXPECT_GE(least + CLEARANCE_PRECISION, box.centreClearance());
+}
+
+TEST_P(LetterboxFit, PlacesTheWorldOverTheBoxWithCentresClearOfItsPixelEdges)
+{
+    const FitCase& fit = GetParam();
+    expectWorldOverTheBoxWithCentresClearOfItsPixelEdges(Letterbox::inside(fit.windowWidth, fit.windowHeight));
+}
+
+// Windows a little taller or wider than the world's shape, as maximised windows under panels
+// and title bars are: the scale puts the world's edges within half a window pixel of the exact
+// fit, and at nearly all of them it repeats soon enough to keep centres clear by 1/256 of a pixel.
+TEST(Letterbox, ScalesEnlargedWindowsWithinHalfAPixelOfTheExactFit)
+{
+    const double leastClear = 0.5 / Letterbox::LONGEST_PATTERN;
+    int sizes = 0;
+    int clear = 0;
+    for (int across = 1281; across <= 2560; ++across)
+    {
+        for (const auto& [width, height] : {std::pair{across, 1440}, std::pair{2560, across * 9 / 16 + 1}})
+        {
+            const Letterbox box = Letterbox::inside(width, height);
+            const double exact = box.width * SCREEN_HEIGHT >= box.height * SCREEN_WIDTH
+                                     ? static_cast<double>(box.width) / SCREEN_WIDTH
+                                     : static_cast<double>(box.height) / SCREEN_HEIGHT;
+            ASSERT_LT(std::abs(box.scale() - exact) * SCREEN_WIDTH, 0.5) << width << " x " << height;
+            expectWorldOverTheBoxWithCentresClearOfItsPixelEdges(box);
+            ++sizes;
+            clear += box.centreClearance() >= leastClear;
+        }
+    }
+    EXPECT_GE(clear * 10, sizes * 9) << clear << " of " << sizes << " sizes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"SixteenByTen", 1920, 1200, {0, 60, 1920, 1080}, 1.5f},
         FitCase{"LaptopScreen", 1366, 768, {0, 0, 1365, 768}, 768.0f / 720},
         FitCase{"MaximisedUnderAPanel", 1920, 1017, {56, 0, 1808, 1017}, 1017.0f / 720},
-        FitCase{"AnOddHeight", 1920, 1001, {70, 0, 1779, 1001}, 1001.0f / 720},
+        FitCase{"AnOddHeight", 1920, 1001, {70, 0, 1779, 1001}, 57.0f / 41},
+        FitCase{"AnOddHeightWithNoNearScaleThatRepeatsSoon", 1919, 1079, {0, 0, 1918, 1079}, 1079.0f / 720},
+        FitCase{"JustTallerThanTheWorld", 1300, 731, {0, 0, 1299, 731}, 66.0f / 65},
         FitCase{"UnscaledWithBarsAbove", 1280, 1024, {0, 152, 1280, 720}, 1.0f},
         FitCase{"UnscaledWithBarsBeside", 2560, 720, {640, 0, 1280, 720}, 1.0f},
         FitCase{"OnePixelWider", 1281, 720, {0, 0, 1280, 720}, 1.0f},

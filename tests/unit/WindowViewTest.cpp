@@ -197,7 +197,8 @@ TEST_P(WindowViewTest, DrawsStraightIntoTheWindowWhereNoCopyIsNeeded)
     };
     for (const Case& c : {Case{1280, 720, false, true}, Case{1280, 720, true, true}, Case{2560, 1440, true, true},
                           Case{2560, 1440, false, false}, Case{1600, 900, true, true}, Case{1600, 900, false, false},
-                          Case{1366, 768, true, true}, Case{1920, 1017, true, true}, Case{1920, 1001, true, false},
+                          Case{1366, 768, true, true}, Case{1920, 1017, true, true}, Case{1920, 1001, true, true},
+                          Case{1919, 1079, true, false},
                           Case{100, 56, true, false}})
     {
         ALLEGRO_BITMAP* window = bitmap(c.width, c.height);
@@ -270,7 +271,8 @@ TEST_P(WindowViewTest, AtOtherScalesShowsTheWorldPixelUnderEachCentreAndBlackBar
     {
         const std::vector<uint32_t> world = shownIn(SCREEN_WIDTH, SCREEN_HEIGHT, onWholePixels);
         for (const auto& [width, height] : {std::pair{1600, 1000}, std::pair{1366, 768}, std::pair{1920, 1017},
-                                           std::pair{1920, 1001}, std::pair{100, 56}, std::pair{720, 1280}})
+                                           std::pair{1920, 1001}, std::pair{1919, 1079}, std::pair{100, 56},
+                                           std::pair{720, 1280}})
         {
             const Letterbox box = Letterbox::inside(width, height);
             const std::vector<uint32_t> window = shownIn(width, height, onWholePixels);
