@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -20,6 +21,12 @@ const ALLEGRO_COLOR CLEAR_COLOUR = al_map_rgb(10, 20, 30);
 const float TOP_SPEED = -12.000229f;
 // Every run the tests end is over well within this many ticks.
 const int LONGEST_ENDED_RUN = 5000;
+
+// A predecessor whose right end is at x = 1200 asks for a successor.
+void makeSuccessorDue(Platform& predecessor)
+{
+    predecessor.m_position.x = 1200.0f - predecessor.width();
+}
 
 class RunScreenTest : public GameScreenTest
 {
@@ -134,6 +141,39 @@ protected:
             }
         }
         return differing;
+    }
+
+    // For each seed from 1 on, a successor joins a platform with its top at `predecessorTop`: it
+    // must make the two draws a successor always makes, with the length they give, and lie between
+    // `highestTop` and the lowest row, the whole range drawn from. `check` compares it with the
+    // platform the same draws make within a jump.
+    using SuccessorCheck = std::function<void(const Platform& successor, const Platform& withinJump, unsigned seed)>;
+    void appendSuccessorsFor(unsigned seeds, int predecessorTop, int highestTop, const SuccessorCheck& check = nullptr)
+    {
+        const int lowestTop = SCREEN_HEIGHT - 1 - TestAllegro::TILE_H;
+        int highest = lowestTop;
+        for (unsigned seed = 1; seed <= seeds; ++seed)
+        {
+            usePlatforms({TestAllegro::platformAt(0, predecessorTop, 10)});
+            makeSuccessorDue(platforms()[0]);
+            srand(seed);
+            const Platform withinJump(predecessorTop - Player::MAX_JUMP_HEIGHT);
+            const int next = rand();
+            srand(seed);
+            appendSuccessor();
+            ASSERT_EQ(platforms().size(), 2u);
+            const Platform& successor = platforms()[1];
+            ASSERT_GE(successor.m_position.y, highestTop) << "seed " << seed;
+            ASSERT_LE(successor.m_position.y, lowestTop) << "seed " << seed;
+            EXPECT_EQ(successor.length, withinJump.length) << "seed " << seed;
+            EXPECT_EQ(rand(), next) << "seed " << seed << ": two draws, as always";
+            if (check)
+            {
+                check(successor, withinJump, seed);
+            }
+            highest = std::min(highest, static_cast<int>(successor.m_position.y));
+        }
+        EXPECT_EQ(highest, highestTop) << "the whole range is drawn from";
     }
 
     static bool isSnowGrey(ALLEGRO_COLOR colour)
@@ -342,12 +382,6 @@ TEST_F(RunScreenTest, SuccessorJoinsAtTheRightEdgeNoHigherThanAJump)
     }
 }
 
-// A predecessor whose right end is at x = 1200 asks for a successor.
-void makeSuccessorDue(Platform& predecessor)
-{
-    predecessor.m_position.x = 1200.0f - predecessor.width();
-}
-
 // Near the top a successor's height is drawn into a narrower range; the draws themselves stay the
 // same, so a successor out of the bound's reach is the one it always was.
 TEST_F(RunScreenTest, SuccessorNearTheTopStaysLowEnoughForARunnerStandingOnIt)
@@ -358,36 +392,19 @@ TEST_F(RunScreenTest, SuccessorNearTheTopStaysLowEnoughForARunnerStandingOnIt)
         int highestTop;
     };
     const int bound = GameScreen::HIGHEST_PLATFORM_TOP;
-    const int lowestTop = SCREEN_HEIGHT - 1 - TestAllegro::TILE_H;
     const Case cases[] = {{400, 400 - Player::MAX_JUMP_HEIGHT}, {bound + Player::MAX_JUMP_HEIGHT, bound},
                           {bound + Player::MAX_JUMP_HEIGHT - 1, bound}, {150, bound}, {bound, bound}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE("predecessor at " + std::to_string(c.predecessorTop));
-        const int withinJump = c.predecessorTop - Player::MAX_JUMP_HEIGHT;
-        int highest = lowestTop;
-        for (unsigned seed = 1; seed <= 2000; ++seed)
-        {
-            usePlatforms({TestAllegro::platformAt(0, c.predecessorTop, 10)});
-            makeSuccessorDue(platforms()[0]);
-            srand(seed);
-            const Platform unbounded(withinJump);
-            const int next = rand();
-            srand(seed);
-            appendSuccessor();
-            ASSERT_EQ(platforms().size(), 2u);
-            const Platform& successor = platforms()[1];
-            ASSERT_GE(successor.m_position.y, c.highestTop) << "seed " << seed;
-            ASSERT_LE(successor.m_position.y, lowestTop) << "seed " << seed;
-            EXPECT_EQ(successor.length, unbounded.length) << "seed " << seed;
-            EXPECT_EQ(rand(), next) << "seed " << seed << ": two draws, as before";
-            if (withinJump >= bound)
-            {
-                EXPECT_EQ(successor.m_position.y, unbounded.m_position.y) << "seed " << seed;
-            }
-            highest = std::min(highest, static_cast<int>(successor.m_position.y));
-        }
-        EXPECT_EQ(highest, c.highestTop) << "the whole range is drawn from";
+        const bool beyondReach = c.predecessorTop - Player::MAX_JUMP_HEIGHT >= bound;
+        appendSuccessorsFor(2000, c.predecessorTop, c.highestTop,
+                            [beyondReach](const Platform& successor, const Platform& withinJump, unsigned seed) {
+                                if (beyondReach)
+                                {
+                                    EXPECT_EQ(successor.m_position.y, withinJump.m_position.y) << "seed " << seed;
+                                }
+                            });
     }
 }
 
@@ -411,7 +428,6 @@ TEST_F(RunScreenTest, SuccessorJoiningWhileAHazardIsInPlayIsNoHigherThanItsPrede
         {"a spike in the window", false, 900, predecessorTop},
         {"a spike beyond the right edge", false, 3000, predecessorTop - Player::MAX_JUMP_HEIGHT},
     };
-    const int lowestTop = SCREEN_HEIGHT - 1 - TestAllegro::TILE_H;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -421,25 +437,7 @@ TEST_F(RunScreenTest, SuccessorJoiningWhileAHazardIsInPlayIsNoHigherThanItsPrede
         icespikeActive() = c.spikeX != noSpike;
         icespike().init();
         icespike().m_position.x = c.spikeX;
-        int highest = lowestTop;
-        for (unsigned seed = 1; seed <= 500; ++seed)
-        {
-            usePlatforms({TestAllegro::platformAt(0, predecessorTop, 10)});
-            makeSuccessorDue(platforms()[0]);
-            srand(seed);
-            const Platform unbounded(predecessorTop - Player::MAX_JUMP_HEIGHT);
-            const int next = rand();
-            srand(seed);
-            appendSuccessor();
-            ASSERT_EQ(platforms().size(), 2u);
-            const Platform& successor = platforms()[1];
-            ASSERT_GE(successor.m_position.y, c.highestTop) << "seed " << seed;
-            ASSERT_LE(successor.m_position.y, lowestTop) << "seed " << seed;
-            EXPECT_EQ(successor.length, unbounded.length) << "seed " << seed;
-            EXPECT_EQ(rand(), next) << "seed " << seed << ": two draws, as always";
-            highest = std::min(highest, static_cast<int>(successor.m_position.y));
-        }
-        EXPECT_EQ(highest, c.highestTop) << "the whole range is drawn from";
+        appendSuccessorsFor(500, predecessorTop, c.highestTop);
     }
 }
 
