@@ -314,17 +314,13 @@ bool Game::handleNextEvent(bool refresh)
         refresh = true;
     }
     processEvent(event);
-    if (refresh && al_is_event_queue_empty(Allegro::event_queue))
+    const bool frameDue = refresh && al_is_event_queue_empty(Allegro::event_queue);
+    if (frameDue && screenNeedsDrawing())
     {
-        if (screenNeedsDrawing())
-        {
-            drawFrame();
-        }
-        restTimerOnStillScreen();
-        return false;
+        drawFrame();
     }
     restTimerOnStillScreen();
-    return refresh;
+    return refresh && !frameDue;
 }
 
 // With the timer resting, nothing but keys and the window wakes the loop; it looks for a stop

@@ -3,7 +3,6 @@
 #include "allegro.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -25,13 +24,17 @@ Ratio exactScale(const Letterbox& box)
     return {scale.window / common, scale.world / common};
 }
 
-// How far the world's edges move with the scale, against half a window pixel: the world is at
-// most 1280 pixels across, so half a pixel there is 1 / 2560 of the scale.
+// How far a scale p / q is from the exact scale P / Q, times q Q: | p Q - P q |.
+long long missOf(const Ratio& scale, const Ratio& exact)
+{
+    return std::llabs(static_cast<long long>(scale.window) * exact.world -
+                      static_cast<long long>(exact.window) * scale.world);
+}
+
+// The world is at most 1280 pixels across, so half a window pixel there is 1 / 2560 of the scale.
 bool movesEdgesLessThanHalfAPixel(const Ratio& scale, const Ratio& exact)
 {
-    const long long miss = std::llabs(static_cast<long long>(scale.window) * exact.world -
-                                      static_cast<long long>(exact.window) * scale.world);
-    return 2LL * SCREEN_WIDTH * miss < static_cast<long long>(scale.world) * exact.world;
+    return 2LL * SCREEN_WIDTH * missOf(scale, exact) < static_cast<long long>(scale.world) * exact.world;
 }
 
 // An enlarged box whose exact scale takes longer than the longest pattern to repeat takes the
@@ -45,16 +48,16 @@ Ratio fittedScale(const Letterbox& box)
         return exact;
     }
     Ratio nearest = exact;
-    double nearestMiss = 1;
+    bool found = false;
     for (int world = 1; world <= Letterbox::LONGEST_PATTERN; ++world)
     {
-        const int window = (2 * exact.window * world + exact.world) / (2 * exact.world);
-        const Ratio scale{window, world};
-        const double miss = std::abs(static_cast<double>(window) / world - static_cast<double>(exact.window) / exact.world);
-        if (miss < nearestMiss && movesEdgesLessThanHalfAPixel(scale, exact))
+        const Ratio scale{(2 * exact.window * world + exact.world) / (2 * exact.world), world};
+        // Both misses are over Q, so the nearer has the smaller miss / q.
+        const bool nearer = !found || missOf(scale, exact) * nearest.world < missOf(nearest, exact) * world;
+        if (nearer && movesEdgesLessThanHalfAPixel(scale, exact))
         {
             nearest = scale;
-            nearestMiss = miss;
+            found = true;
         }
     }
     const int common = std::gcd(nearest.window, nearest.world);
